@@ -1,0 +1,253 @@
+#include "engine/PluginProcessor.h"
+
+#include "editor/PluginEditor.h"
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, &undoManager, stateType, createParameterLayout())
+{
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+        rawParameters[i] = valueTreeState.getRawParameterValue (ControlIds::parameterOrder[i]);
+
+    storeWrapperTypeName();
+
+    for (const auto& id : parameterIds)
+        valueTreeState.addParameterListener (id, this);
+
+    startTimer (latencyTimerId, 40);
+    timerCallback (latencyTimerId);
+
+    setProcessingPrecision (doublePrecision);
+    mainChain.oversamplingLock = &getCallbackLock();
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer (modifiedTimerId);
+    stopTimer (meterBallisticsId);
+    stopTimer (leftPeakHoldId);
+    stopTimer (rightPeakHoldId);
+    stopTimer (latencyTimerId);
+    stopTimer (responseRepeatId);
+}
+
+const juce::String PluginProcessor::getName() const
+{
+    return productName;
+}
+
+void PluginProcessor::storeWrapperTypeName()
+{
+    wrapperTypeName = juce::AudioProcessor::getWrapperTypeDescription (wrapperType);
+    operatingSystemName = juce::SystemStats::getOperatingSystemName();
+}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& out = layouts.getMainOutputChannelSet();
+
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == out;
+}
+
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return valueTreeState.getParameter (ControlIds::bypass);
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}
+
+//==============================================================================
+void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+    currentBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    currentNumChannels = getBus (true, 0) != nullptr ? getChannelCountOfBus (true, 0) : 0;
+
+    dspContext.setSampleRate (sampleRate);
+    dspContext.resetDivisor();
+
+    // Stop the audio path while buffers change size: a host may prepare between blocks.
+    prepared = false;
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+
+        const auto channels = (juce::uint32) juce::jlimit (1, 2, currentNumChannels);
+        mainChain.prepare ({ sampleRate, (juce::uint32) currentBlockSize, channels });
+
+        workBuffer.setSize ((int) channels, currentBlockSize);
+        if (monoBuffer.getNumChannels() != 1 || monoBuffer.getNumSamples() != currentBlockSize)
+            monoBuffer.setSize (1, currentBlockSize);
+    }
+
+    {
+        const juce::ScopedLock lock (responseLock);
+        iirChain.prepare ({ sampleRate, (juce::uint32) currentBlockSize, 1 });
+    }
+
+    prepared = true;
+
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+        forwardParameter ((int) i, false);
+}
+
+void PluginProcessor::releaseResources()
+{
+}
+
+//==============================================================================
+void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    forwardParameter (ControlIds::parameterIndex (parameterID.toRawUTF8()), true);
+}
+
+void PluginProcessor::forwardParameter (int index, bool fromUser)
+{
+    if (index < 0 || index >= (int) ControlIds::numParameters)
+        return;
+
+    if (fromUser && modifiedTimerRunning.load()
+        && index != ControlIds::iBypass && index != ControlIds::iInfoDump)
+        presetModified = true;
+
+    // Each chain gets the value as the parameter state holds it now, not the listener's argument.
+    const juce::String id (ControlIds::parameterOrder[(size_t) index]);
+    mainChain.parameterChanged (id, rawParameters[(size_t) index]->load());
+    iirChain.parameterChanged (id, rawParameters[(size_t) index]->load());
+
+    responseCountdown = 20;
+    responseTimerRequest = true;
+}
+
+void PluginProcessor::startModifiedTimer()
+{
+    startTimer (modifiedTimerId, 1000);
+    modifiedTimerRunning = true;
+}
+
+void PluginProcessor::stopModifiedTimer()
+{
+    modifiedTimerRunning = false;
+    stopTimer (modifiedTimerId);
+}
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    if (timerID == latencyTimerId)
+    {
+        const auto latency = mainChain.latencySamples.load();
+        if (latency != reportedLatency)
+        {
+            reportedLatency = latency;
+            setLatencySamples (latency);
+        }
+    }
+}
+
+//==============================================================================
+template <typename Sample, typename Work>
+void PluginProcessor::processInChunks (juce::AudioBuffer<Sample>& buffer, Work&& work) noexcept
+{
+    // A host may send a block longer than it announced: it is processed in pieces of at most the
+    // prepared size, so nothing grows or overruns on the audio thread.
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
+    const auto total = buffer.getNumSamples();
+
+    for (int start = 0; start < total; start += currentBlockSize)
+    {
+        const auto length = juce::jmin (currentBlockSize, total - start);
+
+        if constexpr (std::is_same_v<Sample, double>)
+        {
+            juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, start, length);
+            work (chunk);
+        }
+        else
+        {
+            workBuffer.setSize (numChannels, length, false, false, true);
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const auto* in = buffer.getReadPointer (ch, start);
+                auto* out = workBuffer.getWritePointer (ch);
+                for (int i = 0; i < length; ++i)
+                    out[i] = (double) in[i];
+            }
+
+            work (workBuffer);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                const auto* in = workBuffer.getReadPointer (ch);
+                auto* out = buffer.getWritePointer (ch, start);
+                for (int i = 0; i < length; ++i)
+                    out[i] = (float) in[i];
+            }
+        }
+    }
+}
+
+void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
+{
+    mainChain.process (chunk);
+}
+
+void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
+{
+    if (mainChain.oversamplingMirror.get() != 0.0f)
+        mainChain.bypassDelay->process (chunk);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    if (buffer.getNumSamples() < 1 || ! prepared.load())
+        return;
+
+    processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    if (buffer.getNumSamples() < 1 || ! prepared.load())
+        return;
+
+    processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    if (buffer.getNumSamples() < 1 || ! prepared.load())
+        return;
+
+    processInChunks (buffer, [this] (auto& chunk) { bypassChunk (chunk); });
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedLock audioLock (getCallbackLock());
+
+    if (buffer.getNumSamples() < 1 || ! prepared.load())
+        return;
+
+    processInChunks (buffer, [this] (auto& chunk) { bypassChunk (chunk); });
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+// The one object the host's format wrapper creates per plug-in instance. It owns the whole engine:
+// the parameter state, the two processing chains ("main" for audio, "iir" for measuring the
+// response), their shared sample-rate context, and the values the editor keeps here so that they
+// outlive its window. Host callbacks are forwarded to the classes that do the work.
+
+#include "engine/ControlIds.h"
+#include "engine/SubProcessor.h"
+#include "engine/dsp/DSPContext.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override  { return true; }
+    double getTailLengthSeconds() const override             { return 0.0; }
+    bool acceptsMidi() const override                        { return false; }
+    bool producesMidi() const override                       { return false; }
+    bool isMidiEffect() const override                       { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override                          { return true; }
+    int getNumPrograms() override                            { return 1; }
+    int getCurrentProgram() override                         { return 0; }
+    void setCurrentProgram (int) override                    {}
+    const juce::String getProgramName (int) override         { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** Any thread: forwards the parameter's current value into both chains. */
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Message thread: the processor timers (see the timer IDs below). */
+    void timerCallback (int timerID) override;
+
+    //==============================================================================
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept   { return valueTreeState; }
+    juce::UndoManager& getUndoManager() noexcept                       { return undoManager; }
+    SubProcessor& getMainChain() noexcept                              { return mainChain; }
+    const SubProcessor& getMainChain() const noexcept                  { return mainChain; }
+    SubProcessor& getIirChain() noexcept                               { return iirChain; }
+
+    /** Stores JUCE's name of the wrapper type and the operating system's name. */
+    void storeWrapperTypeName();
+
+    /** Timer 0 tracks edits as preset modifications; the audio thread reads the flag, never the timer. */
+    void startModifiedTimer();
+    void stopModifiedTimer();
+    bool isModifiedTimerRunning() const noexcept  { return modifiedTimerRunning.load(); }
+
+    enum TimerIds
+    {
+        modifiedTimerId    = 0,
+        meterBallisticsId  = 4,
+        leftPeakHoldId     = 5,
+        rightPeakHoldId    = 6,
+        latencyTimerId     = 7,
+        responseRepeatId   = 8
+    };
+
+    //==============================================================================
+    // Members in construction order; the editor and the preset browser read and write the public
+    // ones directly from the message thread.
+private:
+    stk::DSPContext dspContext { 44100.0 };
+    SubProcessor mainChain { dspContext, ChainNames::main };
+    SubProcessor iirChain { dspContext, ChainNames::iir };
+
+public:
+    float editorDesignWidth = 372.0f;
+    float voicingRangeMin = -100.0f, voicingRangeMax = 100.0f;
+    float bandGainRangeMin = -12.0f, bandGainRangeMax = 12.0f;
+    juce::StringArray parameterIds;
+    juce::String wrapperTypeName, operatingSystemName;
+    std::atomic<bool> presetModified { false };
+    juce::MemoryBlock abSlotB, abSlotA;
+    int abActiveSlot = 0;
+
+private:
+    juce::UndoManager undoManager;
+
+public:
+    juce::CriticalSection stateLock;
+    juce::CriticalSection responseLock;
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void addSwitchParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                             const juce::String& id, const juce::String& name, const Mirror* mirror,
+                             std::function<juce::String (float, int)> stringFromValue,
+                             std::function<float (const juce::String&)> valueFromString);
+    void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                            const juce::String& id, const juce::String& name, const Mirror* mirror,
+                            float start, float end, float interval, float skew, bool symmetricSkew,
+                            std::function<juce::String (float, int)> stringFromValue,
+                            std::function<float (const juce::String&)> valueFromString);
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+public:
+    std::atomic<bool> hostNotifyRequested { false };
+
+    double currentSampleRate = 44100.0;
+    int currentBlockSize = 512;
+    int currentNumChannels = 2;
+
+    std::atomic<bool> responseDirty { false };
+    std::atomic<int> responseCountdown { 0 };
+    std::atomic<bool> responseTimerRequest { false };
+    std::atomic<int> analyserFftOrder { 11 };
+    bool redDotShown = false;
+
+private:
+    /** Passes one parameter's current value into both chains. `fromUser` is false for the replay at
+        the end of prepareToPlay, which changes nothing the user did. */
+    void forwardParameter (int index, bool fromUser);
+
+    /** Audio thread: runs one chunk of at most the prepared block size through the chain. */
+    void processChunk (juce::AudioBuffer<double>& chunk) noexcept;
+    void bypassChunk (juce::AudioBuffer<double>& chunk) noexcept;
+
+    template <typename Sample, typename Work>
+    void processInChunks (juce::AudioBuffer<Sample>& buffer, Work&& work) noexcept;
+
+    std::array<std::atomic<float>*, ControlIds::numParameters> rawParameters {};
+    std::atomic<bool> modifiedTimerRunning { false };
+    std::atomic<bool> prepared { false };
+    int reportedLatency = 0;
+
+    juce::AudioBuffer<double> workBuffer;
+    juce::AudioBuffer<float> monoBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
