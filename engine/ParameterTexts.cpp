@@ -16,22 +16,29 @@ namespace
         return juce::String (snapNearZero (v), decimals);
     }
 
-    /** Labels are matched ignoring case and the spaces a user may or may not type ("ls on", "LSON"). */
-    juce::String squeezed (const juce::String& text)
+    juce::String withoutSpaces (const juce::String& text)
     {
-        return text.removeCharacters (" \t\r\n").toUpperCase();
+        return text.removeCharacters (" \t\r\n");
     }
 
+    /** The index of the label the text names, or -1. Word labels ("OFF", "LS ON", "Peak") match
+        ignoring case and spaces; labels that are numbers ("20K") only as printed, so that "20k" is
+        still read as a frequency. */
     template <typename Labels>
     int findLabel (const juce::String& text, const Labels& labels)
     {
-        const auto key = squeezed (text);
+        const auto key = withoutSpaces (text);
         if (key.isEmpty())
             return -1;
 
         for (int i = 0; i < (int) std::size (labels); ++i)
-            if (key == squeezed (labels[(size_t) i]))
+        {
+            const auto label = withoutSpaces (labels[(size_t) i]);
+            const bool isNumber = juce::CharacterFunctions::isDigit (label[0]);
+
+            if (isNumber ? key == label : key.equalsIgnoreCase (label))
                 return i;
+        }
 
         return -1;
     }
@@ -162,7 +169,11 @@ float parseLpStep (const juce::String& text)
     if (const auto i = findLabel (text, lpfStepLabels); i >= 0)
         return (float) i;
 
-    return (float) findNearestStepIndex (parseFrequencyText (text));
+    const auto hertz = parseFrequencyText (text);
+    if (! std::isfinite (hertz))
+        return (float) hertz;   // left for the caller's non-finite fallback
+
+    return (float) findNearestStepIndex (hertz);
 }
 
 float parseType (const juce::String& text)

@@ -1,9 +1,180 @@
-#include "TestPaths.h"
+// The plug-in as a DAW sees it: scanned and instantiated from the built bundle through JUCE's VST3
+// hosting, with its parameters, bus layouts and both sample precisions.
+
+#include "support/HostedPlugin.h"
 
 #include <gtest/gtest.h>
-#include <juce_audio_processors/juce_audio_processors.h>
 
-TEST (Host, Placeholder)
+#include <cmath>
+
+using testing_support::loadBuiltPlugin;
+
+namespace
 {
-    EXPECT_TRUE (juce::File (K580_VST3_BINARY_DIR).getParentDirectory().getParentDirectory().isDirectory());
+    std::unique_ptr<juce::AudioPluginInstance> load (double rate = 44100.0, int block = 512)
+    {
+        juce::String error;
+        auto instance = loadBuiltPlugin (rate, block, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    juce::AudioProcessor::BusesLayout layoutOf (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        return layout;
+    }
+
+    template <typename Sample>
+    void fillWithSine (juce::AudioBuffer<Sample>& buffer, int offset)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, (Sample) (0.5 * std::sin (0.05 * (offset + i) + ch)));
+    }
+
+    template <typename Sample>
+    bool allFiniteAndBounded (const juce::AudioBuffer<Sample>& buffer)
+    {
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (const auto s = buffer.getSample (ch, i); ! std::isfinite (s) || std::abs (s) > 4)
+                    return false;
+        return true;
+    }
+}
+
+TEST (Host, ScansAsOneEffectWithItsIdentity)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, testing_support::builtBundle().getFullPathName());
+
+    ASSERT_EQ (types.size(), 1);
+    const auto& d = *types[0];
+    EXPECT_EQ (d.name, "K580 Morvid");
+    EXPECT_EQ (d.manufacturerName, "Veltronic");
+    EXPECT_EQ (d.version, "2.1.0");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_TRUE (d.category.contains ("EQ")) << d.category;
+    EXPECT_TRUE (d.category.contains ("Filter")) << d.category;
+}
+
+TEST (Host, ParametersInOrderWithNamesDefaultsAndTexts)
+{
+    struct Expected { const char* name; const char* defaultText; };
+    const Expected expected[] = {
+        { "Dump Info", " " },       { "Bypass", "OFF" },        { "Polarity", "OFF" },     { "OS", "OFF" },
+        { "LB SW", "ON" },          { "LMB SW", "ON" },         { "HMB SW", "ON" },        { "HB SW", "ON" },
+        { "LB Step SW", "ON" },     { "LMB Step SW", "ON" },    { "HMB Step SW", "ON" },   { "HB Step SW", "ON" },
+        { "LB Freq", "20" },        { "LMB Freq", "70" },       { "HMB Freq", "800" },     { "HB Freq", "2.5K" },
+        { "LB Gain", "0.0" },       { "LMB Gain", "0.0" },      { "HMB Gain", "0.0" },     { "HB Gain", "0.0" },
+        { "Hammer SW", "OFF" },     { "Voicing", "0.0" },       { "HP SW", "ON" },         { "HP Freq", "OFF" },
+        { "LP SW", "OFF" },         { "LP Freq", "OFF" },       { "Tremor Gain", "0.00" }, { "Main Out", "0.0dB" },
+        { "Trim Out", "0.0dB" },    { "LB Type", "Punchx1" },   { "LMB Type", "Punchx1" }, { "HMB Type", "Punchx1" },
+        { "HB Type", "Punchx1" },   { "LS SW", "LS ON" },       { "LS Freq", "100" },      { "LS Gain", "0.00" },
+        { "HS SW", "HS ON" },       { "HS Freq", "10.0K" },     { "HS Gain", "0.00" },     { "Mix", "0%D" },
+        { "Dual Mono", "ON" },      { "HPF Pos", "Post Hammer" },
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto& params = plugin->getParameters();
+    ASSERT_EQ (params.size(), (int) std::size (expected));   // no bypass added by the wrapper
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].name);
+        EXPECT_EQ (params[i]->getName (100), expected[i].name);
+        EXPECT_EQ (params[i]->getText (params[i]->getDefaultValue(), 100), expected[i].defaultText);
+        EXPECT_EQ (params[i]->getCurrentValueAsText(), expected[i].defaultText);
+    }
+
+    // The host's bypass switch is the plug-in's own Bypass parameter.
+    ASSERT_NE (plugin->getBypassParameter(), nullptr);
+    EXPECT_EQ (plugin->getBypassParameter()->getName (100), "Bypass");
+}
+
+TEST (Host, AcceptsMonoAndStereoOnly)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { const char* name; Set in, out; bool accepted; };
+    const Case cases[] = {
+        { "stereo/stereo", Set::stereo(), Set::stereo(), true },
+        { "mono/mono",     Set::mono(),   Set::mono(),   true },
+        { "mono/stereo",   Set::mono(),   Set::stereo(), false },
+        { "stereo/mono",   Set::stereo(), Set::mono(),   false },
+        { "LCR/LCR",       Set::createLCR(), Set::createLCR(), false },
+    };
+
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (c.in, c.out)), c.accepted);
+    }
+}
+
+TEST (Host, ProcessesFloatAndDoubleBlocksAtEveryRateAndSize)
+{
+    for (const auto precision : { juce::AudioProcessor::singlePrecision, juce::AudioProcessor::doublePrecision })
+        for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+            for (const auto block : { 1, 64, 512, 4096 })
+            {
+                SCOPED_TRACE (juce::String (precision == juce::AudioProcessor::doublePrecision ? "double " : "float ")
+                              + juce::String (rate) + " Hz, " + juce::String (block) + " samples");
+
+                auto plugin = load (rate, block);
+                ASSERT_NE (plugin, nullptr);
+                ASSERT_TRUE (plugin->supportsDoublePrecisionProcessing());
+                plugin->setProcessingPrecision (precision);
+                plugin->prepareToPlay (rate, block);
+
+                juce::MidiBuffer midi;
+                const auto blocks = juce::jmax (2, 8192 / block);
+                bool ok = true;
+
+                for (int b = 0; b < blocks; ++b)
+                {
+                    if (precision == juce::AudioProcessor::doublePrecision)
+                    {
+                        juce::AudioBuffer<double> buffer (2, block);
+                        fillWithSine (buffer, b * block);
+                        plugin->processBlock (buffer, midi);
+                        ok = ok && allFiniteAndBounded (buffer);
+                    }
+                    else
+                    {
+                        juce::AudioBuffer<float> buffer (2, block);
+                        fillWithSine (buffer, b * block);
+                        plugin->processBlock (buffer, midi);
+                        ok = ok && allFiniteAndBounded (buffer);
+                    }
+                }
+
+                EXPECT_TRUE (ok);
+                plugin->releaseResources();
+            }
+}
+
+TEST (Host, ProcessesMonoBlocks)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
+    plugin->prepareToPlay (48000.0, 256);
+
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (1, 256);
+    for (int b = 0; b < 40; ++b)
+    {
+        fillWithSine (buffer, b * 256);
+        plugin->processBlock (buffer, midi);
+        ASSERT_TRUE (allFiniteAndBounded (buffer));
+    }
 }

@@ -1,0 +1,28 @@
+#include "support/HostedPlugin.h"
+
+#include "TestPaths.h"
+
+namespace testing_support
+{
+    juce::File builtBundle()
+    {
+        // The binary sits in <bundle>/Contents/x86_64-linux.
+        return juce::File (K580_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, int blockSize,
+                                                                juce::String& error)
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, builtBundle().getFullPathName());
+
+        if (types.isEmpty())
+        {
+            error = "no plug-in found in " + builtBundle().getFullPathName();
+            return nullptr;
+        }
+
+        return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    }
+}

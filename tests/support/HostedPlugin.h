@@ -1,0 +1,17 @@
+#pragma once
+
+// Loads the built VST3 bundle through JUCE's own VST3 hosting, as a DAW does.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace testing_support
+{
+    /** The bundle the build produced (…/K580 Morvid.vst3). */
+    juce::File builtBundle();
+
+    /** A new instance of the plug-in, or nullptr with the reason in `error`. */
+    std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, int blockSize,
+                                                                juce::String& error);
+}

@@ -1,0 +1,166 @@
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    void setParam (PluginProcessor& p, const char* id, float plain)
+    {
+        auto* param = p.getValueTreeState().getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (plain));
+    }
+
+    juce::AudioBuffer<float> ramp (int channels, int samples)
+    {
+        juce::AudioBuffer<float> b (channels, samples);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < samples; ++i)
+                b.setSample (ch, i, (float) ((i % 97) - 48) / 64.0f * (ch == 0 ? 1.0f : -0.5f));
+        return b;
+    }
+
+    struct WrapperTypeScope
+    {
+        explicit WrapperTypeScope (juce::AudioProcessor::WrapperType t) { juce::AudioProcessor::setTypeOfNextNewPlugin (t); }
+        ~WrapperTypeScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+    };
+}
+
+TEST (ProcessorCore, HostFacingAnswers)
+{
+    PluginProcessor p;
+    EXPECT_EQ (p.getName(), "K580 Morvid");
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_TRUE (p.getProgramName (5).isEmpty());
+    p.setCurrentProgram (3);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
+    EXPECT_TRUE (p.isUsingDoublePrecision());
+    EXPECT_EQ (p.getBypassParameter(), p.getValueTreeState().getParameter (ControlIds::bypass));
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p.operatingSystemName, juce::SystemStats::getOperatingSystemName());
+}
+
+TEST (ProcessorCore, StoresItsWrapperTypeName)
+{
+    {
+        WrapperTypeScope scope (juce::AudioProcessor::wrapperType_AAX);
+        PluginProcessor aax;
+        EXPECT_EQ (aax.wrapperTypeName, "AAX");
+    }
+    {
+        WrapperTypeScope scope (juce::AudioProcessor::wrapperType_VST3);
+        PluginProcessor vst3;
+        EXPECT_EQ (vst3.wrapperTypeName, "VST3");
+    }
+}
+
+TEST (ProcessorCore, ChainsReceiveTheValueTheStateHolds)
+{
+    PluginProcessor p;
+    setParam (p, ControlIds::eq2Gain, 4.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
+    EXPECT_FLOAT_EQ (p.getIirChain().bandGainMirrors[1].get(), 4.5f);
+
+    // Whatever the listener is told, the chains get the parameter's current value.
+    p.parameterChanged (ControlIds::eq2Gain, -7.0f);
+    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
+
+    // Every change schedules a response measurement.
+    p.responseTimerRequest = false;
+    setParam (p, ControlIds::hsFreq, 5000.0f);
+    EXPECT_TRUE (p.responseTimerRequest.load());
+    EXPECT_EQ (p.responseCountdown.load(), 20);
+}
+
+TEST (ProcessorCore, EditsMarkThePresetModifiedOnlyWhileTrackingRuns)
+{
+    PluginProcessor p;
+    p.prepareToPlay (44100.0, 128);
+
+    setParam (p, ControlIds::eq1Gain, 3.0f);
+    EXPECT_FALSE (p.presetModified.load()) << "before the browser starts tracking, nothing marks";
+
+    p.startModifiedTimer();
+    setParam (p, ControlIds::bypass, 1.0f);
+    setParam (p, ControlIds::infoDump, 1.0f);
+    EXPECT_FALSE (p.presetModified.load()) << "bypass and dump info never mark";
+
+    // Re-preparing replays every parameter, which is not an edit.
+    p.prepareToPlay (48000.0, 256);
+    EXPECT_FALSE (p.presetModified.load());
+
+    setParam (p, ControlIds::eq1Gain, -3.0f);
+    EXPECT_TRUE (p.presetModified.load());
+
+    p.stopModifiedTimer();
+    p.presetModified = false;
+    setParam (p, ControlIds::eq1Gain, 1.0f);
+    EXPECT_FALSE (p.presetModified.load());
+}
+
+TEST (ProcessorCore, BlocksLongerThanPreparedAreProcessedInPieces)
+{
+    // Two instances, one fed the host's oversized block and one fed prepared-size blocks, must agree.
+    PluginProcessor whole, pieces;
+    for (auto* p : { &whole, &pieces })
+    {
+        setParam (*p, ControlIds::oversampling, 1.0f);
+        setParam (*p, ControlIds::bypass, 1.0f);
+        p->prepareToPlay (44100.0, 64);
+    }
+
+    juce::MidiBuffer midi;
+    auto big = ramp (2, 1000);
+    auto reference = big;
+
+    whole.processBlock (big, midi);
+
+    for (int start = 0; start < reference.getNumSamples(); start += 64)
+    {
+        const auto n = juce::jmin (64, reference.getNumSamples() - start);
+        juce::AudioBuffer<float> piece (reference.getArrayOfWritePointers(), 2, start, n);
+        pieces.processBlock (piece, midi);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < big.getNumSamples(); ++i)
+            ASSERT_EQ (big.getSample (ch, i), reference.getSample (ch, i)) << "ch " << ch << " sample " << i;
+}
+
+TEST (ProcessorCore, EmptyAndBypassedBlocksLeaveTheAudioAlone)
+{
+    PluginProcessor p;
+    p.prepareToPlay (44100.0, 256);
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> empty (2, 0);
+    p.processBlock (empty, midi);
+
+    auto block = ramp (2, 256);
+    const auto original = block;
+    p.processBlockBypassed (block, midi);   // "OS" off: no latency to keep
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 256; ++i)
+            ASSERT_EQ (block.getSample (ch, i), original.getSample (ch, i));
+}
+
+TEST (ProcessorCore, BlocksBeforeTheFirstPrepareAreLeftUnchanged)
+{
+    PluginProcessor p;
+    juce::MidiBuffer midi;
+    auto block = ramp (2, 512);
+    const auto original = block;
+    p.processBlock (block, midi);
+
+    for (int i = 0; i < 512; ++i)
+        ASSERT_EQ (block.getSample (0, i), original.getSample (0, i));
+}
