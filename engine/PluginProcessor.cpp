@@ -96,6 +96,42 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         forwardParameter ((int) i, false);
+
+    // The host knows the latency before the first block, not a timer tick later.
+    reportLatency();
+}
+
+void PluginProcessor::reportLatency()
+{
+    const auto latency = mainChain.latencySamples.load();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+void PluginProcessor::setControlEnabled (const juce::String& id, int enabled)
+{
+    mainChain.setControlEnabled (id, enabled);
+    iirChain.setControlEnabled (id, enabled);
+    reportLatency();   // tremor and voicing decide whether the input oversampler runs
+}
+
+bool PluginProcessor::isControlEnabled (const juce::String& id) const
+{
+    return mainChain.isControlEnabled (id);
+}
+
+void PluginProcessor::setHuntingBand (int band, int mode)
+{
+    mainChain.setHuntingBand (band, mode);
+    iirChain.setHuntingBand (band, mode);
+    responseDirty = true;
+}
+
+void PluginProcessor::clearHunting()
+{
+    mainChain.clearHunting();
+    iirChain.clearHunting();
+    responseDirty = true;
 }
 
 void PluginProcessor::releaseResources()
@@ -124,6 +160,12 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
 
     responseCountdown = 20;
     responseTimerRequest = true;
+
+    // A change of the oversampling choice reaches the host at once when made on the message thread;
+    // from other threads timer 7 reports it.
+    if ((index == ControlIds::iBypass || index == ControlIds::iOversampling || index == ControlIds::iHammerActive)
+        && fromUser && juce::MessageManager::existsAndIsCurrentThread())
+        reportLatency();
 }
 
 void PluginProcessor::startModifiedTimer()
@@ -141,14 +183,7 @@ void PluginProcessor::stopModifiedTimer()
 void PluginProcessor::timerCallback (int timerID)
 {
     if (timerID == latencyTimerId)
-    {
-        const auto latency = mainChain.latencySamples.load();
-        if (latency != reportedLatency)
-        {
-            reportedLatency = latency;
-            setLatencySamples (latency);
-        }
-    }
+        reportLatency();
 }
 
 //==============================================================================

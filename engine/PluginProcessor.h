@@ -60,6 +60,15 @@ public:
     const SubProcessor& getMainChain() const noexcept                  { return mainChain; }
     SubProcessor& getIirChain() noexcept                               { return iirChain; }
 
+    /** Control-enable flags and frequency hunting, for the panel; both chains follow. Message thread. */
+    void setControlEnabled (const juce::String& id, int enabled);
+    bool isControlEnabled (const juce::String& id) const;
+    void setHuntingBand (int band, int mode);
+    void clearHunting();
+
+    /** Tells the host the latency of the oversampling when it changed. Never from the audio thread. */
+    void reportLatency();
+
     /** Stores JUCE's name of the wrapper type and the operating system's name. */
     void storeWrapperTypeName();
 
@@ -145,7 +154,6 @@ private:
     std::array<std::atomic<float>*, ControlIds::numParameters> rawParameters {};
     std::atomic<bool> modifiedTimerRunning { false };
     std::atomic<bool> prepared { false };
-    int reportedLatency = 0;
 
     juce::AudioBuffer<double> workBuffer;
     juce::AudioBuffer<float> monoBuffer;

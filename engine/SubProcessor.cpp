@@ -1,14 +1,86 @@
 #include "engine/SubProcessor.h"
 
+#include "engine/dsp/Tolerance.h"
+
+#include <cmath>
+#include <span>
+
+namespace
+{
+    constexpr double maxCutoffRatio = 0.476;   // the same limit below Nyquist as the biquads
+
+    float decibelsToGain (float dB) noexcept
+    {
+        return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB);
+    }
+
+    void multiply (juce::AudioBuffer<double>& buffer, double gain) noexcept
+    {
+        if (buffer.hasBeenCleared())
+            return;
+
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), gain, buffer.getNumSamples());
+    }
+
+    /** `destination` takes the source's shape and samples, keeping its allocation (prepared size). */
+    void copyInto (juce::AudioBuffer<double>& destination, const juce::AudioBuffer<double>& source) noexcept
+    {
+        destination.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);
+        for (int ch = 0; ch < source.getNumChannels(); ++ch)
+            destination.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
+    }
+
+    /** A plain buffer view of (part of) an oversampled block, for stages that take buffers. */
+    juce::AudioBuffer<double> viewOf (juce::dsp::AudioBlock<double>& block, int numChannels) noexcept
+    {
+        double* channels[2] = { block.getChannelPointer (0),
+                                numChannels > 1 ? block.getChannelPointer (1) : nullptr };
+        return { channels, numChannels, (int) block.getNumSamples() };
+    }
+
+    struct TransformerEmulation
+    {
+        float key;
+        float highPassCutoff, highPassQ, highPassTolerance, highPassPeriod;
+        float bellCutoff, bellQ, bellGain, bellTolerance, bellPeriod;
+    };
+
+    constexpr TransformerEmulation transformerEmulationTable[] = {
+        { 0.25f, 22.99f, 0.575f, 0.1f, 60.0f, 18.0f, 1.41f, 1.377f, 1.6f, 30.0f },
+    };
+
+    constexpr const char* controlFlagIds[] = {
+        "vx_k580_mix_sldr", "vx_k580_lpf_btn",
+        "vx_k580_eq4freq_sldr", "vx_k580_eq4stpfreq_sldr", "vx_k580_eq4gain_sldr",
+        "vx_k580_eq3freq_sldr", "vx_k580_eq3stpfreq_sldr", "vx_k580_eq3gain_sldr",
+        "vx_k580_eq2freq_sldr", "vx_k580_eq2stpfreq_sldr", "vx_k580_eq2gain_sldr",
+        "vx_k580_eq1freq_sldr", "vx_k580_eq1stpfreq_sldr", "vx_k580_eq1gain_sldr",
+        "vx_k580_hpf_sldr", "vx_k580_lsfreq_sldr", "vx_k580_lsfgain_sldr",
+        "vx_k580_hsfreq_sldr", "vx_k580_lsgain_sldr", "vx_k580_trgain_btn", "vx_k580_voicing_sldr",
+    };
+    static_assert (std::size (controlFlagIds) == SubProcessor::numControlFlags);
+}
+
+//==============================================================================
 SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
     : dspContext (context),
       isMain (name != ChainNames::iir)
 {
     chainName = name;
 
-    dryDelay = std::make_unique<CompensationDelayLine> (500);
-    bypassDelay = std::make_unique<CompensationDelayLine> (500);
+    highPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
+    lowPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
+    driveInGain = std::make_unique<RampedGain>();
+    driveOutGain = std::make_unique<RampedGain>();
+    hammerDrive = std::make_unique<K_714> (dspContext);
+    mixStage = std::make_unique<MixStage>();
+    for (auto& f : bandLimitFilters)
+        f = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
+    for (auto& f : controlEnabled)
+        f = 1;
 
+    createDelaysAndOversamplers();
     startTimer (7, 50);
 }
 
@@ -17,21 +89,150 @@ SubProcessor::~SubProcessor()
     stopTimer (7);
 }
 
-void SubProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+void SubProcessor::createDelaysAndOversamplers()
 {
+    // Built for two channels once: a mono chain uses the first channel of each.
+    for (int e = 0; e < numOversamplingExponents; ++e)
+    {
+        for (auto* bank : { &hammerOversamplers, &inputOversamplers })
+        {
+            (*bank)[(size_t) e] = std::make_unique<juce::dsp::Oversampling<double>> (
+                2, (size_t) e, juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR, true, false);
+            (*bank)[(size_t) e]->reset();
+        }
+    }
+
+    dryDelay = std::make_unique<CompensationDelayLine> (500);
+    bypassDelay = std::make_unique<CompensationDelayLine> (500);
+}
+
+//==============================================================================
+void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
+{
+    // The measuring chain runs its whole test buffer in one block.
+    auto spec = requested;
+    spec.numChannels = juce::jlimit (1u, 2u, spec.numChannels);
+    if (! isMain)
+        spec.maximumBlockSize = juce::jmax (spec.maximumBlockSize, (juce::uint32) 8192);
+
     processSpec = spec;
-    bypassBuffer.setSize ((int) spec.numChannels, (int) spec.maximumBlockSize);
+    const auto channels = (int) spec.numChannels;
+    const auto blockSize = (int) spec.maximumBlockSize;
+    bypassBuffer.setSize (channels, blockSize);
+    workBuffer.setSize (channels, blockSize);
+    dryBuffer.setSize (channels, blockSize);
+
+    tremorFilter.prepare (spec);
+    for (int b = 0; b < 4; ++b)
+        band (b).prepare (spec);
+
+    antiAliasFilter.prepare (spec);
+    antiAliasFilter.setQ (0.728f, 0.728f);
+    {
+        const auto r = (int) spec.sampleRate;
+        float cutoff = 0.0f;
+        if (r == 88200)       cutoff = 41751.66f;
+        else if (r == 96000)  cutoff = 44874.35f;
+        else if (r > 96000)   cutoff = 47251.367f;
+        else if (r > 48000)   cutoff = 41751.66f;
+
+        if (cutoff > 0.0f)
+            antiAliasFilter.setFrequency (cutoff, cutoff);
+    }
+
+    subsonicFilter.prepare (spec);
+    subsonicFilter.setQ ((float) subsonicQ, (float) subsonicQ);
+    subsonicFilter.setFrequency ((float) subsonicFrequency, (float) subsonicFrequency);
+
+    inputStage.prepare (spec, voicingRangeMin);
+    colourStage.prepare (spec, voicingRangeMin);
+
+    lowPassFilter->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    lowPassFilter->prepare (spec);
+    updateLowPass (0.0);
+    highPassFilter->setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    highPassFilter->prepare (spec);
+    updateHighPass (0.0);
+
+    transformerTypeMirror.exchange (0.0f);
+    transformerEmulationMirror.exchange (0.0f);
+    transformerBell.setOutputForm (ModelledSvf<double>::bell);
+    transformerHighPass.setOutputForm (ModelledSvf<double>::highPass);
+    transformerBell.prepare (spec);
+    transformerHighPass.prepare (spec);
+    parameterChanged (ControlIds::txEmuType, transformerTypeMirror.get());
+    parameterChanged (ControlIds::txEmu, transformerEmulationMirror.get());
+    transformerBell.setRampedGainEnabled (isMain);
+    transformerHighPass.setRampedGainEnabled (isMain);
+
+    driveRamp.reset ((int) std::floor (2.0 * spec.sampleRate));
+    driveRamp.setCurrentAndTargetValue (0.0);
+    driveTarget = 0.0;
+    driveInGain->setGainImmediate (1.0);
+    driveOutGain->setGainImmediate (1.0);
+
+    // The output transformer's saturators.
+    hammerSaturators.prepare (spec);
+    hammerSaturators.setAmounts (0.023f, 0.023f);
+    hammerDifference.prepare (spec);
+    hammerDifference.setDrive (0.019f, 0.023f, 0.023f);
+    hammerDrive->prepare (spec);
+    hammerDrive->setShaperMode (K_714::sineShaper);
+    hammerDrive->setFilterFrequency (11.0f);
+
+    lowShelf.setOutputForm (ModelledSvf<double>::lowShelf);
+    highShelf.setOutputForm (ModelledSvf<double>::highShelf);
+    lowShelf.prepare (spec);
+    highShelf.prepare (spec);
+    lowShelf.setRampedGainEnabled (isMain);
+    highShelf.setRampedGainEnabled (isMain);
 
     dryDelay->prepare (spec);
     bypassDelay->prepare (spec);
+
+    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
+        for (auto& os : *bank)
+        {
+            os->initProcessing ((size_t) blockSize);
+            os->reset();
+        }
+
+    updateOversampling();
+
+    mixStage->prepare (spec);
+
+    for (auto& f : bandLimitFilters)
+    {
+        f->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+        f->setResonance (0.707);
+        f->prepare (spec);
+    }
+
+    if (isMain)
+    {
+        // Whatever the processor replays after this prepare applies at once in the first block.
+        settleOnNextBlock = true;
+    }
+    else
+    {
+        // The measuring chain shows every setting at once.
+        tremorFilter.setRampsEnabled (false);
+        for (int b = 0; b < 4; ++b)
+            band (b).setRampsEnabled (false);
+        antiAliasFilter.setRampsEnabled (false);
+        subsonicFilter.setRampsEnabled (false);
+    }
 }
 
-void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
+//==============================================================================
+EqBand& SubProcessor::band (int index) noexcept
 {
-    if (bypassMirror.get() != 0.0f)
+    switch (index)
     {
-        bypassDelay->process (buffer);
-        return;
+        case 0:  return lowBand;
+        case 1:  return lowMidBand;
+        case 2:  return highMidBand;
+        default: return highBand;
     }
 }
 
@@ -77,17 +278,666 @@ Mirror* SubProcessor::mirrorFor (int index) noexcept
     }
 }
 
+float SubProcessor::findNearestStep (const float* table, int size, int frequency) noexcept
+{
+    if (size <= 0)
+        return (float) frequency;
+
+    int best = 0;
+    for (int i = 1; i < size; ++i)
+        if (std::abs (table[i] - (float) frequency) < std::abs (table[best] - (float) frequency))
+            best = i;
+
+    return table[best];
+}
+
+float SubProcessor::transformerTypeKey (int k) noexcept
+{
+    return (float) std::round (std::pow ((double) k, 1.58496) * 25.0 + 25.0) / 100.0f;
+}
+
+//==============================================================================
 void SubProcessor::parameterChanged (const juce::String& id, float value)
 {
-    const auto index = ControlIds::parameterIndex (id.toRawUTF8());
+    using namespace ControlIds;
+    const auto index = parameterIndex (id.toRawUTF8());
 
-    // Dump Info only tells the host that something changed; its mirror keeps its construction value.
-    if (index == ControlIds::iInfoDump)
+    if (index < 0)
+    {
+        // The transformer emulation keys, which the chain routes to itself when prepared.
+        if (id == txEmu)
+        {
+            transformerEmulationMirror.exchange (value);
+            tuneTransformer ((int) transformerEmulationMirror.get());
+        }
         return;
+    }
+
+    if (index == iInfoDump)
+        return;   // Dump Info only tells the host that something changed
 
     if (auto* mirror = mirrorFor (index))
         mirror->exchange (value);
 
-    if (index == ControlIds::iBypass)
-        analyserBypassMirror.exchange (value);
+    switch (index)
+    {
+        case iBypass:
+            updateOversampling();
+            analyserBypassMirror.exchange (value);
+            break;
+
+        case iOversampling:
+        case iHammerActive:
+            updateOversampling();
+            break;
+
+        case iLbStep: case iLmbStep: case iHmbStep: case iHbStep:
+            routeBandFrequency (index - iLbStep);
+            break;
+
+        case iEq1Active: case iEq2Active: case iEq3Active: case iEq4Active:
+            // The band applies it at its next filter update.
+            band (index - iEq1Active).off = bandSwitchMirrors[(size_t) (index - iEq1Active)].get() == 0.0f;
+            break;
+
+        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
+            routeBandFrequency (index - iEq1Freq);
+            break;
+
+        case iEq1Gain: case iEq2Gain: case iEq3Gain: case iEq4Gain:
+            routeBandGain (index - iEq1Gain);
+            break;
+
+        case iVoicing:
+            routeVoicing (voicingMirror.get());
+            break;
+
+        case iHpActive: case iHpFreq:
+            pending.fetch_or (pendingHighPass);
+            break;
+
+        case iLpActive: case iLpFreq:
+            pending.fetch_or (pendingLowPass);
+            break;
+
+        case iLbType: case iLmbType: case iHmbType: case iHbType:
+        {
+            auto& b = band (index - iLbType);
+            const auto type = (int) bandTypeMirrors[(size_t) (index - iLbType)].get();
+            b.type = type;
+            b.setCascade (type != EqBand::peakType);
+            b.updateFilters();
+            break;
+        }
+
+        case iLsFreq:
+            lowShelf.setCutoffFrequency (lsFreqMirror.get());
+            break;
+
+        case iLsGain:
+            lowShelf.setGain (lsGainMirror.get());
+            break;
+
+        case iHsFreq:
+            highShelf.setCutoffFrequency (hsFreqMirror.get());
+            break;
+
+        case iHsGain:
+            highShelf.setGain (hsGainMirror.get());
+            break;
+
+        case iMix:
+            mixStage->setWetProportion (1.0f - mixMirror.get() / 100.0f);
+            break;
+
+        case iDualMono:
+        {
+            const bool dual = dualMonoMirror.get() != 0.0f;
+            for (int b = 0; b < 4; ++b)
+                band (b).dualMono = dual;   // applied at each band's next filter update
+            break;
+        }
+
+        default:
+            break;   // read by the block process (polarity, gains, switches, HP position, tremor)
+    }
+}
+
+void SubProcessor::routeBandFrequency (int b)
+{
+    auto f = bandFreqMirrors[(size_t) b].get();
+
+    if (stepSwitchMirrors[(size_t) b].get() != 0.0f)
+    {
+        const auto hz = (int) f;
+        switch (b)
+        {
+            case 0:  f = findNearestStep (lbStepFreqsActual, hz); break;
+            case 1:  f = findNearestStep (lmbStepFreqsActual, hz); break;
+            case 2:  f = findNearestStep (hmbStepFreqsActual, hz); break;
+            default: f = findNearestStep (hbStepFreqsActual, hz); break;
+        }
+    }
+
+    band (b).frequency = f;
+    band (b).updateFilters();
+}
+
+void SubProcessor::routeBandGain (int b)
+{
+    auto g = bandGainMirrors[(size_t) b].get();
+
+    if (huntingBand.load() == b + 1)
+    {
+        if (huntingMode.load() == 0)       g = 12.0f;
+        else if (huntingMode.load() == 1)  g = -12.0f;
+    }
+
+    band (b).gain = g;
+    band (b).updateFilters();
+}
+
+void SubProcessor::routeVoicing (float v)
+{
+    inputStage.voicingSaturator.setVoicing (v);
+    inputStage.drivePair.setAmount (v > 0.0f ? v * 0.0495f / voicingRangeMax + 0.0005f : 0.0005f);
+
+    colourStage.voicingSaturator.setVoicing (0.0f);
+    const auto n = (v - voicingRangeMin) / (voicingRangeMax - voicingRangeMin);
+    colourStage.differenceSaturator.setDrive (n, colourStage.voicingSaturator.getAmountB(),
+                                              colourStage.voicingSaturator.getAmountA());
+
+    const auto d = juce::jlimit (-36.0f, 36.0f, v + 6.0f);
+    driveTarget = (double) d;
+    pending.fetch_or (pendingDrive);
+
+    hammerDrive->setAmount (0.025f + 0.075f * std::abs (d) / 36.0f);
+}
+
+void SubProcessor::tuneTransformer (int emulationIndex)
+{
+    const auto key = transformerTypeKey (emulationIndex);
+
+    for (const auto& row : transformerEmulationTable)
+    {
+        if (row.key != key)
+            continue;
+
+        // Tolerance first, then a redraw, the period, another redraw and the timer restarted.
+        const auto drift = [] (ModelledSvf<double>& f, float tolerance, float period)
+        {
+            f.setTolerance (tolerance);
+            f.timerCallback (ModelledSvf<double>::driftTimerId);
+            f.setDriftPeriod (period);
+            f.timerCallback (ModelledSvf<double>::driftTimerId);
+            f.restartDriftTimer();
+        };
+
+        transformerHighPass.setCutoffFrequency (row.highPassCutoff);
+        transformerHighPass.setQ (row.highPassQ);
+        drift (transformerHighPass, row.highPassTolerance, row.highPassPeriod);
+
+        transformerBell.setCutoffFrequency (row.bellCutoff);
+        transformerBell.setQ (row.bellQ);
+        transformerBell.setGain (row.bellGain);
+        drift (transformerBell, row.bellTolerance, row.bellPeriod);
+        return;
+    }
+}
+
+//==============================================================================
+int SubProcessor::controlFlagIndex (const juce::String& id) noexcept
+{
+    for (int i = 0; i < numControlFlags; ++i)
+        if (id == controlFlagIds[i])
+            return i;
+    return -1;
+}
+
+void SubProcessor::setControlEnabled (const juce::String& id, int enabled)
+{
+    const auto i = controlFlagIndex (id);
+    if (i < 0)
+        return;
+
+    controlEnabled[(size_t) i] = enabled;
+
+    // The input oversampler runs (and counts in the latency) only while tremor or voicing does.
+    if (i == flagTremorGain || i == flagVoicing)
+        updateOversampling();
+}
+
+bool SubProcessor::isControlEnabled (const juce::String& id) const
+{
+    const auto i = controlFlagIndex (id);
+    return i < 0 || controlEnabled[(size_t) i].load() != 0;
+}
+
+void SubProcessor::setHuntingBand (int b, int mode)
+{
+    huntingBand = b;
+    huntingMode = mode;
+
+    if (b >= 1 && b <= 4)
+        routeBandGain (b - 1);
+}
+
+void SubProcessor::clearHunting()
+{
+    huntingBand = -1;
+    huntingMode = 2;
+
+    for (int b = 0; b < 4; ++b)
+        routeBandGain (b);
+}
+
+void SubProcessor::updateOversampling()
+{
+    const juce::ScopedLock lock (*oversamplingLock);
+
+    const auto rate = processSpec.sampleRate;
+    const bool osOn = oversamplingMirror.get() != 0.0f;
+
+    int exponent = 0;
+    if (osOn && rate < 88200.0)        exponent = 2;
+    else if (osOn && rate <= 96000.0)  exponent = 1;
+
+    if (exponent != oversamplingIndex.load())
+    {
+        oversamplingIndex = exponent;
+        hammerOversamplers[(size_t) exponent]->reset();
+        inputOversamplers[(size_t) exponent]->reset();
+    }
+
+    // Only oversamplers that really run are counted, and only counted ones run: the input one is
+    // skipped while neither tremor nor voicing is enabled, since nothing would run inside it.
+    const bool inputRuns = osOn && isMain && (flag (flagTremorGain) || flag (flagVoicing));
+    const bool hammerRuns = osOn && isMain && hammerMirror.get() != 0.0f;
+
+    int latency = 0;
+    if (osOn)
+    {
+        if (hammerMirror.get() != 0.0f && isMain)
+            latency += (int) hammerOversamplers[(size_t) exponent]->getLatencyInSamples();
+        if (inputRuns)
+            latency += (int) inputOversamplers[(size_t) exponent]->getLatencyInSamples();
+    }
+
+    inputOversamplerRuns = inputRuns;
+    hammerOversamplerRuns = hammerRuns;
+
+    dryDelay->setDelay (latency, -1);
+    bypassDelay->setDelay (latency, -1);
+    latencySamples = latency;
+}
+
+//==============================================================================
+void SubProcessor::updateHighPass (double tolerance) noexcept
+{
+    const auto step = juce::jlimit (0, (int) hpfStepFreqs.size() - 1, (int) hpStepMirror.get());
+    highPassTolerance = tolerance;
+    const auto limit = maxCutoffRatio * processSpec.sampleRate;
+    highPassFilter->setCutoffFrequency (juce::jmin ((double) hpfStepFreqs[(size_t) step], limit));
+    highPassFilter->setResonance ((1.0 + tolerance) * (double) hpfStepQ[(size_t) step]);
+}
+
+void SubProcessor::updateLowPass (double tolerance) noexcept
+{
+    const auto step = juce::jlimit (0, (int) lpfStepFreqs.size() - 1, (int) lpStepMirror.get());
+    lowPassTolerance = tolerance;
+    const auto limit = maxCutoffRatio * processSpec.sampleRate;
+    lowPassFilter->setCutoffFrequency (juce::jmin ((double) lpfStepFreqs[(size_t) step], limit));
+    lowPassFilter->setResonance ((1.0 + tolerance) * (double) lpfStepQ[(size_t) step]);
+}
+
+void SubProcessor::applyPendingSettings() noexcept
+{
+    const auto work = pending.exchange (0);
+
+    if ((work & pendingHighPass) != 0)
+        updateHighPass (0.0);
+    if ((work & pendingLowPass) != 0)
+        updateLowPass (0.0);
+    if ((work & pendingDrive) != 0)
+        driveRamp.setTargetValue (driveTarget.load());
+
+    if (settleOnNextBlock.exchange (false))
+    {
+        // The settings replayed after a prepare are the session's, not a change: no glide to them.
+        driveRamp.setCurrentAndTargetValue (driveTarget.load());
+        tremorFilter.setRampsEnabled (false);
+        antiAliasFilter.setRampsEnabled (false);
+        subsonicFilter.setRampsEnabled (false);
+        for (int b = 0; b < 4; ++b)
+            band (b).setRampsEnabled (false);
+        mixStage->snapToPendingWet();
+        settling = true;
+    }
+}
+
+void SubProcessor::updateTolerances() noexcept
+{
+    const auto inIir = ! isMain;
+    const auto draw = [inIir] (double p) { const auto t = randomTolerance (p); return inIir ? 0.0 : t; };
+
+    struct BandDrift { int band; std::span<const float> ranges, tolerances; float period; };
+    const BandDrift drifts[] = {
+        { 0, lbGainToleranceRanges,  lbGainTolerances,  39.0f },
+        { 1, lmbGainToleranceRanges, lmbGainTolerances, 22.0f },
+        { 2, hmbGainToleranceRanges, hmbGainTolerances, 16.0f },
+        { 3, hbGainToleranceRanges,  hbGainTolerances,  7.0f },
+    };
+
+    for (const auto& d : drifts)
+    {
+        auto& b = band (d.band);
+        const auto gain = bandGainMirrors[(size_t) d.band].get();
+        const auto left = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
+        const auto right = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
+        b.gainToleranceLeft = (float) left;
+        b.gainToleranceRight = (float) right;
+        b.driftJitter = (float) randomTolerance ((double) 0.15f);
+        b.driftPeriod = d.period;
+    }
+
+    const auto now = DriftSource::now();
+
+    // Tremor peak.
+    {
+        const auto j = draw ((double) 0.01f);
+        if ((double) DriftSource::elapsed (lastTremorUpdate, now) >= (1.0 + j) * 160.0)
+        {
+            const auto s = draw (5.18);
+            const auto t = (double) tremorGainMirror.get();
+            const auto f = (float) ((t * 15.57 + 7.83) * (1.0 + s));
+            const auto g = (float) ((1.0 + s) * (t + 1.0));
+            const auto q = (float) ((1.0 + s) * 0.9);
+            tremorFilter.setFrequency (f, f);
+            tremorFilter.setGain (g, g);
+            tremorFilter.setQ (q, q);
+            lastTremorUpdate = now;
+        }
+    }
+
+    // High-pass and low-pass Q.
+    {
+        const auto j = draw ((double) 0.15f);
+        const auto step = juce::jlimit (0, (int) hpfStepTolerances.size() - 1, (int) hpStepMirror.get());
+        const auto d = draw ((double) hpfStepTolerances[(size_t) step]);
+        if ((double) DriftSource::elapsed (lastHighPassDrift, now) >= (1.0 + j) * 90.0)
+        {
+            updateHighPass (d);
+            lastHighPassDrift = now;
+        }
+    }
+    {
+        const auto j = draw ((double) 0.15f);
+        const auto step = juce::jlimit (0, (int) lpfStepTolerances.size() - 1, (int) lpStepMirror.get());
+        const auto d = draw ((double) lpfStepTolerances[(size_t) step]);
+        if ((double) DriftSource::elapsed (lastLowPassDrift, now) >= (1.0 + j) * 90.0)
+        {
+            updateLowPass (d);
+            lastLowPassDrift = now;
+        }
+    }
+
+    // Subsonic filter.
+    {
+        const auto a = draw (0.003);
+        if ((double) DriftSource::elapsed ((juce::uint32) lastSubsonicDrift, now) >= 30.368)
+        {
+            const auto f = (float) ((1.0 + a) * subsonicFrequency);
+            subsonicFilter.setFrequency (f, f);
+            lastSubsonicDrift = (double) now;
+        }
+    }
+}
+
+//==============================================================================
+void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    // The oversampling choice may change from another thread only between blocks.
+    const juce::ScopedLock lock (*oversamplingLock);
+
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) processSpec.numChannels);
+    const auto chunkSize = (int) processSpec.maximumBlockSize;
+
+    for (int start = 0; numChannels > 0 && start < buffer.getNumSamples(); start += chunkSize)
+    {
+        juce::AudioBuffer<double> chunk (buffer.getArrayOfWritePointers(), numChannels, start,
+                                         juce::jmin (chunkSize, buffer.getNumSamples() - start));
+        processBlock (chunk);
+    }
+}
+
+void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
+{
+    const auto numChannels = block.getNumChannels();
+    const auto numSamples = block.getNumSamples();
+
+    applyPendingSettings();
+
+    // The Hammer drive glides over two seconds; its gains follow block by block.
+    if (driveRamp.isSmoothing())
+        driveRamp.skip (numSamples);
+    const auto d = (float) driveRamp.getCurrentValue();
+    driveInGain->setGain ((double) decibelsToGain (d));
+    driveOutGain->setGain ((double) decibelsToGain (-d));
+
+    if (bypassMirror.get() != 0.0f)
+    {
+        copyInto (bypassBuffer, block);
+        bypassDelay->process (bypassBuffer);
+        for (int ch = 0; ch < numChannels; ++ch)
+            block.copyFrom (ch, 0, bypassBuffer, ch, 0, numSamples);
+    }
+    else
+    {
+        processChain (block);
+        clearNonFiniteState();
+    }
+
+    if (settling)
+    {
+        settling = false;
+        tremorFilter.setRampsEnabled (true);
+        antiAliasFilter.setRampsEnabled (true);
+        subsonicFilter.setRampsEnabled (true);
+        for (int b = 0; b < 4; ++b)
+            band (b).setRampsEnabled (true);
+    }
+}
+
+void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
+{
+    copyInto (workBuffer, buffer);
+    copyInto (dryBuffer, workBuffer);
+    if (isMain)
+        dryDelay->process (dryBuffer);
+
+    updateTolerances();
+
+    if (flag (flagTremorGain))
+        tremorFilter.process (workBuffer);
+
+    processInputTransformer();
+
+    const ControlFlag bandFlags[4][3] = {
+        { flagEq1Freq, flagEq1StepFreq, flagEq1Gain },
+        { flagEq2Freq, flagEq2StepFreq, flagEq2Gain },
+        { flagEq3Freq, flagEq3StepFreq, flagEq3Gain },
+        { flagEq4Freq, flagEq4StepFreq, flagEq4Gain },
+    };
+    for (int b = 0; b < 4; ++b)
+        if (flag (bandFlags[b][0]) || flag (bandFlags[b][1]) || flag (bandFlags[b][2]))
+            band (b).process (workBuffer);
+
+    colourStage.process (workBuffer);
+
+    if (lsSwitchMirror.get() != 0.0f && flag (flagLsFreq) && flag (flagLsGain))
+        lowShelf.process (workBuffer);
+    if (hsSwitchMirror.get() != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
+        highShelf.process (workBuffer);
+
+    if (lpSwitchMirror.get() != 0.0f && lpStepMirror.get() < (float) (lpfStepFreqs.size() - 1) && flag (flagLpf))
+    {
+        juce::dsp::AudioBlock<double> wb (workBuffer);
+        lowPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
+    }
+
+    const auto hpPosition = (int) hpfPositionMirror.get();
+    if (hpPosition == 0)
+        highPassStep();
+
+    if (processSpec.sampleRate > 48000.0)
+        antiAliasFilter.process (workBuffer);
+
+    multiply (workBuffer, (double) decibelsToGain (mainOutMirror.get()));
+
+    if (hammerMirror.get() != 0.0f)
+        processHammer();
+
+    if (hpPosition == 1)
+        highPassStep();
+
+    auto* output = &workBuffer;
+    if (isMain)
+    {
+        copyInto (mixStage->getWetBuffer(), workBuffer);
+        if (flag (flagMix))
+        {
+            mixStage->process (dryBuffer);
+        }
+        else
+        {
+            mixStage->process (workBuffer);
+            copyInto (dryBuffer, workBuffer);
+        }
+        output = &dryBuffer;
+    }
+
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        buffer.copyFrom (ch, 0, *output, ch, 0, buffer.getNumSamples());
+
+    multiply (buffer, (double) decibelsToGain (trimOutMirror.get()));
+
+    if (polarityMirror.get() != 0.0f)
+        multiply (buffer, -1.0);
+}
+
+void SubProcessor::highPassStep() noexcept
+{
+    if (hpSwitchMirror.get() != 0.0f && hpStepMirror.get() != 0.0f && flag (flagHpf))
+    {
+        juce::dsp::AudioBlock<double> wb (workBuffer);
+        highPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
+    }
+
+    subsonicFilter.process (workBuffer);
+}
+
+void SubProcessor::processInputTransformer() noexcept
+{
+    if (! inputOversamplerRuns.load())
+    {
+        if (flag (flagVoicing))
+            inputStage.process (workBuffer);
+        return;
+    }
+
+    auto& os = *inputOversamplers[(size_t) oversamplingIndex.load()];
+    juce::dsp::AudioBlock<double> base (workBuffer);
+    auto up = os.processSamplesUp (base);
+
+    if (flag (flagVoicing))
+    {
+        auto view = viewOf (up, workBuffer.getNumChannels());
+        inputStage.process (view);
+    }
+
+    os.processSamplesDown (base);
+}
+
+void SubProcessor::runHammerSaturators (juce::AudioBuffer<double>& b) noexcept
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+    {
+        auto* data = b.getWritePointer (ch);
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            hammerDrive->processSample (data[i], ch);
+    }
+
+    hammerSaturators.process (b);
+    hammerDifference.process (b);
+}
+
+void SubProcessor::processHammer() noexcept
+{
+    transformerBell.process (workBuffer);
+    transformerHighPass.process (workBuffer);
+
+    if (flag (flagVoicing))
+        driveInGain->process (workBuffer);
+
+    if (oversamplingMirror.get() == 0.0f)
+    {
+        runHammerSaturators (workBuffer);
+    }
+    else if (isMain)
+    {
+        if (hammerOversamplerRuns.load())
+        {
+            auto& os = *hammerOversamplers[(size_t) oversamplingIndex.load()];
+            juce::dsp::AudioBlock<double> base (workBuffer);
+            auto up = os.processSamplesUp (base);
+            auto view = viewOf (up, workBuffer.getNumChannels());
+            runHammerSaturators (view);
+            os.processSamplesDown (base);
+        }
+        else
+        {
+            // Hammer was switched on a moment ago; the oversampler joins with the latency report.
+            runHammerSaturators (workBuffer);
+        }
+    }
+    else
+    {
+        // The measuring chain stays at the base rate and band-limits as the oversampler would.
+        const auto cutoff = processSpec.sampleRate / 2.1;
+        if (bandLimitFilters[0]->getCutoffFrequency() != cutoff)
+            for (auto& f : bandLimitFilters)
+                f->setCutoffFrequency (cutoff);
+
+        runHammerSaturators (workBuffer);
+
+        juce::dsp::AudioBlock<double> wb (workBuffer);
+        for (auto& f : bandLimitFilters)
+            f->process (juce::dsp::ProcessContextReplacing<double> (wb));
+    }
+
+    if (flag (flagVoicing))
+        driveOutGain->process (workBuffer);
+}
+
+void SubProcessor::clearNonFiniteState() noexcept
+{
+    // A block of NaN or infinity must not leave the JUCE filters and the oversamplers producing NaN
+    // for ever: their state is cleared once the block is through. (Our own stages guard themselves.)
+    for (int ch = 0; ch < workBuffer.getNumChannels(); ++ch)
+    {
+        const auto* data = workBuffer.getReadPointer (ch);
+        for (int i = 0; i < workBuffer.getNumSamples(); ++i)
+        {
+            if (! std::isfinite (data[i]))
+            {
+                highPassFilter->reset();
+                lowPassFilter->reset();
+                for (auto& f : bandLimitFilters)
+                    f->reset();
+                hammerOversamplers[(size_t) oversamplingIndex.load()]->reset();
+                inputOversamplers[(size_t) oversamplingIndex.load()]->reset();
+                return;
+            }
+        }
+    }
 }

@@ -1,13 +1,30 @@
 #pragma once
 
-// One complete signal chain of the equaliser, in double precision. The processor owns two: "main"
-// processes the host's audio on the audio thread; "iir" is run by the response measurement on the
-// message thread to draw the equaliser curve. Both receive every parameter change.
+// One complete signal chain of the equaliser, in double precision: tremor peak, input transformer,
+// four peaking bands, colour layer, shelves, low-pass and high-pass filters, subsonic filter, output
+// gain, the output-transformer section "Hammer" with its drive, the dry/wet mix, trim and polarity.
+//
+// The processor owns two: "main" processes the host's audio on the audio thread (under the
+// processor's callback lock); "iir" is run by the response measurement on the message thread (under
+// the response lock) to draw the equaliser curve. Both receive every parameter change.
+//
+// Threads: parameterChanged, the control flags and hunting run on whatever thread made the change.
+// They store into atomics and into stage setters that only record targets; whatever needs computing
+// (coefficients, the JUCE filters' settings) happens on the thread that runs the chain, at the start
+// of its next block. Only updateOversampling takes a lock: `oversamplingLock`.
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
+#include "engine/dsp/DualBiquad.h"
+#include "engine/dsp/EqBand.h"
+#include "engine/dsp/K_714.h"
+#include "engine/dsp/MixStage.h"
+#include "engine/dsp/ModelledSvf.h"
+#include "engine/dsp/RampedGain.h"
+#include "engine/dsp/Saturators.h"
+#include "engine/dsp/TransformerStages.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -26,15 +43,38 @@ public:
     /** Prepare thread: "main" with the host's channel count, "iir" with one channel. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
-    /** Runs the chain in place. Audio thread for "main" (callback lock held), message thread for "iir"
-        (response lock held). Real-time safe: no allocation while the block fits the prepared size. */
+    /** Runs the chain in place on the buffer's first two channels. Audio thread for "main" (callback
+        lock held), message thread for "iir" (response lock held). No allocation while the block fits
+        the prepared size. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
-    /** Router: stores the value in the mirror of that parameter ID. Any thread; lock-free. */
+    /** Router: stores the value in its mirror and retunes the stage concerned. Any thread. */
     void parameterChanged (const juce::String& id, float value);
 
-    bool isMainChain() const noexcept       { return isMain; }
-    const juce::String& getChainName() const noexcept { return chainName; }
+    /** Control-enable flags by control ID; an ID without a flag is ignored (and reads as enabled). */
+    void setControlEnabled (const juce::String& id, int enabled);
+    bool isControlEnabled (const juce::String& id) const;
+
+    /** Forces one band's gain (band 1..4; mode 0 = +12 dB, 1 = -12 dB) until clearHunting. */
+    void setHuntingBand (int band, int mode);
+    void clearHunting();
+
+    /** Chooses the oversampling exponent and sets latency and delays, under oversamplingLock. */
+    void updateOversampling();
+
+    bool isMainChain() const noexcept                   { return isMain; }
+    const juce::String& getChainName() const noexcept   { return chainName; }
+
+    /** The entry of a step table nearest to the frequency; the first of equal distances wins. */
+    static float findNearestStep (const float* table, int size, int frequency) noexcept;
+    template <size_t N>
+    static float findNearestStep (const std::array<float, N>& table, int frequency) noexcept
+    {
+        return findNearestStep (table.data(), (int) N, frequency);
+    }
+
+    /** Key of a transformer type: round (k^1.58496 x 25 + 25) / 100 (0.25 for k = 0). */
+    static float transformerTypeKey (int k) noexcept;
 
     //==============================================================================
     juce::String chainName { "No Name" };
@@ -74,22 +114,113 @@ public:
     Mirror* mirrorFor (int parameterIndex) noexcept;
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    double subsonicFrequency = (double) 4.92f, subsonicQ = (double) 0.707f;
+    double lastSubsonicDrift = 0.0;
 
+    DualBiquad tremorFilter { DualBiquad::peak };
+    EqBand lowBand { DualBiquad::peak, "LB" };
+    EqBand lowMidBand { DualBiquad::peak, "LMB" };
+    EqBand highMidBand { DualBiquad::nyquistPeak, "MHB" };
+    EqBand highBand { DualBiquad::nyquistPeak, "HB" };
+    DualBiquad antiAliasFilter { DualBiquad::lowPass };
+    DualBiquad subsonicFilter { DualBiquad::highPass };
+    juce::uint32 lastTremorUpdate = 0;
+
+private:
+    stk::DSPContext& dspContext;
+
+public:
+    InputTransformerStage inputStage { dspContext };
+    TransformerColourStage colourStage { dspContext };
+    juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
+    std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> highPassFilter, lowPassFilter;
+    ModelledSvf<double> transformerBell { "TXTR" }, transformerHighPass { "TXHP" };
+    Mirror transformerTypeMirror { 0.0f }, transformerEmulationMirror { 0.0f };
+    ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
+    std::unique_ptr<RampedGain> driveInGain, driveOutGain;
+    juce::LinearSmoothedValue<double> driveRamp { 0.0 };
+    TrimmedSaturatorPair hammerSaturators { dspContext };
+    DifferenceSaturator hammerDifference { dspContext };
+    std::unique_ptr<K_714> hammerDrive;
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
-    /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
-    std::atomic<int> latencySamples { 0 };
+    static constexpr int numOversamplingExponents = 4;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
+    std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice: the processor's callback lock for "main", ownLock for "iir". */
     const juce::CriticalSection* oversamplingLock = &ownLock;
     juce::CriticalSection ownLock;
 
+    std::unique_ptr<MixStage> mixStage;
+
+private:
+    juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
+
+public:
+    // Control-enable flags, in this order (IDs without their "vx_k580_" prefix).
+    enum ControlFlag : int
+    {
+        flagMix, flagLpf, flagEq4Freq, flagEq4StepFreq, flagEq4Gain, flagEq3Freq, flagEq3StepFreq,
+        flagEq3Gain, flagEq2Freq, flagEq2StepFreq, flagEq2Gain, flagEq1Freq, flagEq1StepFreq,
+        flagEq1Gain, flagHpf, flagLsFreq, flagLsGain, flagHsFreq, flagHsGain, flagTremorGain,
+        flagVoicing, numControlFlags
+    };
+    static int controlFlagIndex (const juce::String& id) noexcept;
+    std::array<std::atomic<int>, numControlFlags> controlEnabled;
+
+    /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
+    std::atomic<int> latencySamples { 0 };
+
+    std::array<std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>>, 2> bandLimitFilters;
+
+    std::atomic<int> huntingBand { 0 }, huntingMode { 2 };
+
 private:
     void timerCallback (int) override {}
 
-    stk::DSPContext& dspContext;
+    EqBand& band (int index) noexcept;
+    void routeBandFrequency (int band);
+    void routeBandGain (int band);
+    void routeVoicing (float v);
+    void tuneTransformer (int emulationIndex);
+
+    // Chain thread.
+    void applyPendingSettings() noexcept;
+    void updateHighPass (double tolerance) noexcept;
+    void updateLowPass (double tolerance) noexcept;
+    void updateTolerances() noexcept;
+    void processBlock (juce::AudioBuffer<double>& block) noexcept;
+    void processChain (juce::AudioBuffer<double>& buffer) noexcept;
+    void processInputTransformer() noexcept;
+    void processHammer() noexcept;
+    void runHammerSaturators (juce::AudioBuffer<double>& block) noexcept;
+    void highPassStep() noexcept;
+    void clearNonFiniteState() noexcept;
+    bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
+
+    void createDelaysAndOversamplers();
+
     const bool isMain;
-    juce::AudioBuffer<double> bypassBuffer;
+
+    // Work the router hands to the chain thread.
+    enum Pending : juce::uint32
+    {
+        pendingHighPass  = 1u << 0,
+        pendingLowPass   = 1u << 1,
+        pendingDrive     = 1u << 2
+    };
+    std::atomic<juce::uint32> pending { 0 };
+    std::atomic<double> driveTarget { 0.0 };
+    double highPassTolerance = 0.0, lowPassTolerance = 0.0;
+
+    /** Set by prepare: the first block applies every setting at once instead of gliding to it. */
+    std::atomic<bool> settleOnNextBlock { false };
+    bool settling = false;
+
+    // Which oversamplers run, decided together with the latency under oversamplingLock, so that the
+    // audio and the latency the host compensates always agree.
+    std::atomic<bool> inputOversamplerRuns { false }, hammerOversamplerRuns { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };
