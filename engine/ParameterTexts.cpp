@@ -197,7 +197,7 @@ Functions forParameter (int index, const PluginProcessor* processor)
     {
         return { [processor, band] (float v, int)
                  {
-                     return bandGainText (v, processor->getMainChain().stepSwitchMirrors[band].get());
+                     return bandGainText (v, processor->getMainChain().stepSwitchMirrors[(size_t) band].get());
                  },
                  plain };
     };

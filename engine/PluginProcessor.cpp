@@ -16,6 +16,9 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    resetMeters();
+    prepareAnalyserFifos();
+
     startTimer (latencyTimerId, 40);
     timerCallback (latencyTimerId);
 
@@ -74,6 +77,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     dspContext.setSampleRate (sampleRate);
     dspContext.resetDivisor();
 
+    resetMeters();
+    startTimer (meterBallisticsId, 50);
+
     // Stop the audio path while buffers change size: a host may prepare between blocks.
     prepared = false;
     {
@@ -89,8 +95,16 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     {
         const juce::ScopedLock lock (responseLock);
-        iirChain.prepare ({ sampleRate, (juce::uint32) currentBlockSize, 1 });
+        irProcessor.prepare ({ sampleRate, (juce::uint32) currentBlockSize, 1 });
+
+        // The measuring chain always runs over one whole measuring buffer, so it is prepared for that
+        // length even when the host's blocks are shorter.
+        const auto measuringBlock = juce::jmax (currentBlockSize, IRProcessor::fftSize);
+        iirChain.prepare ({ sampleRate, (juce::uint32) measuringBlock, 1 });
+        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer) { iirChain.process (buffer); });
     }
+
+    prepareAnalyserFifos();
 
     prepared = true;
 
@@ -112,6 +126,7 @@ void PluginProcessor::setControlEnabled (const juce::String& id, int enabled)
 {
     mainChain.setControlEnabled (id, enabled);
     iirChain.setControlEnabled (id, enabled);
+    markResponseDirty();
     reportLatency();   // tremor and voicing decide whether the input oversampler runs
 }
 
@@ -124,14 +139,14 @@ void PluginProcessor::setHuntingBand (int band, int mode)
 {
     mainChain.setHuntingBand (band, mode);
     iirChain.setHuntingBand (band, mode);
-    responseDirty = true;
+    markResponseDirty();
 }
 
 void PluginProcessor::clearHunting()
 {
     mainChain.clearHunting();
     iirChain.clearHunting();
-    responseDirty = true;
+    markResponseDirty();
 }
 
 void PluginProcessor::releaseResources()
@@ -148,6 +163,8 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
 {
     if (index < 0 || index >= (int) ControlIds::numParameters)
         return;
+
+    markResponseDirty();
 
     if (fromUser && modifiedTimerRunning.load()
         && index != ControlIds::iBypass && index != ControlIds::iInfoDump)
@@ -178,12 +195,6 @@ void PluginProcessor::stopModifiedTimer()
 {
     modifiedTimerRunning = false;
     stopTimer (modifiedTimerId);
-}
-
-void PluginProcessor::timerCallback (int timerID)
-{
-    if (timerID == latencyTimerId)
-        reportLatency();
 }
 
 //==============================================================================
@@ -230,7 +241,14 @@ void PluginProcessor::processInChunks (juce::AudioBuffer<Sample>& buffer, Work&&
 
 void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 {
+    const auto numChannels = juce::jmin (getTotalNumInputChannels(), chunk.getNumChannels());
+
+    levelMeters.updateInputMetersLeft (chunk, numChannels);
+    levelMeters.updateInputMetersRight (chunk, numChannels);
+    pushToAnalyserFifo (chunk, inputFifo);
     mainChain.process (chunk);
+    pushToAnalyserFifo (chunk, outputFifo);
+    levelMeters.updateOutputMeters (chunk, numChannels);
 }
 
 void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
@@ -244,7 +262,13 @@ void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mid
     juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock audioLock (getCallbackLock());
 
-    if (buffer.getNumSamples() < 1 || ! prepared.load())
+    if (buffer.getNumSamples() < 1)
+    {
+        levelMeters.setAllToFloor();
+        return;
+    }
+
+    if (! prepared.load())
         return;
 
     processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
@@ -255,7 +279,13 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock audioLock (getCallbackLock());
 
-    if (buffer.getNumSamples() < 1 || ! prepared.load())
+    if (buffer.getNumSamples() < 1)
+    {
+        levelMeters.setAllToFloor();
+        return;
+    }
+
+    if (! prepared.load())
         return;
 
     processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });

@@ -5,7 +5,10 @@
 // response), their shared sample-rate context, and the values the editor keeps here so that they
 // outlive its window. Host callbacks are forwarded to the classes that do the work.
 
+#include "engine/AnalyserFifo.h"
 #include "engine/ControlIds.h"
+#include "engine/IRProcessor.h"
+#include "engine/LevelMeters.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
 
@@ -69,6 +72,22 @@ public:
     /** Tells the host the latency of the oversampling when it changed. Never from the audio thread. */
     void reportLatency();
 
+    /** Level meters. resetMeters runs on the construction or prepare thread; the getters on the
+        message thread, without a lock (0 = input, 1 = output). */
+    void resetMeters();
+    float getRmsLevel (int which) const noexcept;
+    float getPeakLevel (int which) const noexcept;
+    const LevelMeters& getLevelMeters() const noexcept  { return levelMeters; }
+
+    /** Analyser feeds. prepareAnalyserFifos runs on the construction or prepare thread. */
+    void prepareAnalyserFifos();
+    /** Audio thread: the block mixed to mono (silence while bypassed) into one analyser FIFO. */
+    void pushToAnalyserFifo (const juce::AudioBuffer<double>& block, AnalyserFifo& fifo) noexcept;
+
+    /** Any thread: asks for one new response measurement when measuring is possible. Every change
+        that alters the curve without being a parameter change (control enabling, hunting) calls it. */
+    void markResponseDirty() noexcept;
+
     /** Stores JUCE's name of the wrapper type and the operating system's name. */
     void storeWrapperTypeName();
 
@@ -129,13 +148,20 @@ private:
 public:
     std::atomic<bool> hostNotifyRequested { false };
 
+private:
+    LevelMeters levelMeters;
+
+public:
     double currentSampleRate = 44100.0;
     int currentBlockSize = 512;
     int currentNumChannels = 2;
 
+    /** The response measurement; measure and read it only under responseLock. */
+    IRProcessor irProcessor;
     std::atomic<bool> responseDirty { false };
     std::atomic<int> responseCountdown { 0 };
     std::atomic<bool> responseTimerRequest { false };
+    AnalyserFifo inputFifo, outputFifo;
     std::atomic<int> analyserFftOrder { 11 };
     bool redDotShown = false;
 

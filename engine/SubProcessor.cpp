@@ -109,11 +109,8 @@ void SubProcessor::createDelaysAndOversamplers()
 //==============================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
 {
-    // The measuring chain runs its whole test buffer in one block.
     auto spec = requested;
     spec.numChannels = juce::jlimit (1u, 2u, spec.numChannels);
-    if (! isMain)
-        spec.maximumBlockSize = juce::jmax (spec.maximumBlockSize, (juce::uint32) 8192);
 
     processSpec = spec;
     const auto channels = (int) spec.numChannels;

@@ -121,7 +121,9 @@ TEST_F (ParameterTextTest, NonFiniteTextsFallBackToTheDefault)
             const auto normalised = p->getValueForText (text);
             ASSERT_TRUE (std::isfinite (normalised));
             if (dynamic_cast<juce::AudioParameterFloat*> (p) != nullptr)
+            {
                 EXPECT_FLOAT_EQ (normalised, p->getDefaultValue()) << p->getName (100);
+            }
         }
     }
 }

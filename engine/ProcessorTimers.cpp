@@ -1,0 +1,83 @@
+// The processor's background work, all on the message thread through its juce::MultiTimer base:
+// latency report and response measurement (7), repeated measurement after a change (8), meter
+// ballistics (4) and peak-hold ends (5, 6), and the modified marker (0). The audio thread and the
+// parameter listeners only raise atomic requests; every timer is started and stopped here or by the
+// message thread's own callers.
+
+#include "engine/PluginProcessor.h"
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    switch (timerID)
+    {
+        case modifiedTimerId:
+        {
+            if (presetModified.exchange (false))
+                redDotShown = true;
+            break;
+        }
+
+        case meterBallisticsId:
+        {
+            const auto steps = (int) (float) (currentSampleRate * 0.1f);
+            levelMeters.skipAll (steps);
+
+            if (levelMeters.consumeHoldStarted (0))
+                startTimer (leftPeakHoldId, 1000);
+
+            if (levelMeters.consumeHoldStarted (1))
+                startTimer (rightPeakHoldId, 1000);
+
+            break;
+        }
+
+        case leftPeakHoldId:
+        case rightPeakHoldId:
+        {
+            levelMeters.expireHold (timerID == leftPeakHoldId ? 0 : 1);
+            stopTimer (timerID);
+            break;
+        }
+
+        case latencyTimerId:
+        {
+            reportLatency();
+
+            if (responseDirty.exchange (false))
+            {
+                if (irProcessor.isReady())
+                {
+                    const juce::ScopedLock lock (responseLock);
+                    irProcessor.measure();
+                }
+                else
+                {
+                    // Not measurable yet (no prepareToPlay): keep the request for a later tick.
+                    responseDirty.exchange (true);
+                }
+            }
+
+            if (responseTimerRequest.exchange (false))
+                startTimer (responseRepeatId, 50);
+
+            break;
+        }
+
+        case responseRepeatId:
+        {
+            if (irProcessor.isReady())
+            {
+                const juce::ScopedLock lock (responseLock);
+                irProcessor.measure();
+            }
+
+            if (responseCountdown.fetch_sub (1) <= 1)
+                stopTimer (responseRepeatId);
+
+            break;
+        }
+
+        default:
+            break;
+    }
+}

@@ -1,0 +1,88 @@
+// The oversampling latency as a host sees it: the built VST3 bundle loaded through JUCE's own VST3
+// hosting, compared with what the processor itself reports for the same settings.
+
+#include "TestPaths.h"
+
+#include "engine/PluginProcessor.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace
+{
+    constexpr double rate = 44100.0;
+    constexpr int blockSize = 512;
+
+    std::unique_ptr<juce::AudioPluginInstance> loadBundle()
+    {
+        const auto bundle = juce::File (K580_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+
+        if (types.isEmpty())
+            return {};
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*types[0], rate, blockSize, error);
+        EXPECT_TRUE (error.isEmpty()) << error;
+        return instance;
+    }
+
+    juce::AudioProcessorParameter* findByName (juce::AudioProcessor& processor, const juce::String& name)
+    {
+        for (auto* parameter : processor.getParameters())
+            if (parameter->getName (64) == name)
+                return parameter;
+        return nullptr;
+    }
+
+    void processBlocks (juce::AudioProcessor& processor, int count)
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        for (int i = 0; i < count; ++i)
+        {
+            buffer.clear();
+            processor.processBlock (buffer, midi);
+        }
+    }
+
+    /** The latency the processor reports for these settings, measured in-process. */
+    int expectedLatency (bool oversampling)
+    {
+        PluginProcessor reference;
+        reference.prepareToPlay (rate, blockSize);
+        auto* os = reference.getValueTreeState().getParameter (ControlIds::oversampling);
+        os->setValueNotifyingHost (oversampling ? 1.0f : 0.0f);
+        reference.timerCallback (PluginProcessor::latencyTimerId);
+        return reference.getLatencySamples();
+    }
+}
+
+TEST (HostLatency, HostSeesTheOversamplingLatency)
+{
+    auto instance = loadBundle();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (rate, blockSize);
+
+    auto* os = findByName (*instance, "OS");
+    ASSERT_NE (os, nullptr);
+
+    for (bool on : { true, false })
+    {
+        SCOPED_TRACE (on ? "OS on" : "OS off");
+        const auto expected = expectedLatency (on);
+
+        os->setValueNotifyingHost (on ? 1.0f : 0.0f);
+        processBlocks (*instance, 4);
+
+        // The plug-in reports from its own timer; the host takes the news on its message thread.
+        for (int slice = 0; slice < 200 && instance->getLatencySamples() != expected; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        EXPECT_EQ (instance->getLatencySamples(), expected);
+    }
+
+    instance->releaseResources();
+}
