@@ -118,6 +118,5 @@ private:
     std::atomic<FloatPair> pendingQ { FloatPair { 0.707f, 0.707f } };
     std::atomic<FloatPair> pendingGain { FloatPair { 1.0f, 1.0f } };
     std::atomic<bool> settingsPending { false };
-    std::atomic<bool> snapPending { false };
     bool appliedCascade = false;
 };

@@ -63,6 +63,7 @@ private:
     std::array<juce::LinearSmoothedValue<double>, 2> amountRamps;
 
     std::atomic<bool> pending { false };
+    std::atomic<bool> amountPending { false };
     bool drivingNow = false;
     int shaperNow = cubicShaper;
     float cornerNow = 3.0f;

@@ -45,9 +45,9 @@ private:
 
     stk::DSPContext* context;
     std::atomic<float> outputGain { 0.0f };     // dB
-    float corner = 15.0f;
+    std::atomic<float> corner { 15.0f };
     std::atomic<float> voicing { 0.0f };
-    float rangeMinimum = -100.0f;
+    std::atomic<float> rangeMinimum { -100.0f };
     std::atomic<bool> mode { false };
 };
 
@@ -72,7 +72,7 @@ public:
 
 private:
     stk::DSPContext* context;
-    float corner = 15.0f;
+    std::atomic<float> corner { 15.0f };
 };
 
 /** The difference of a harder (K2 cubic -> K4 sine) and a softer (K1 cubic -> K3 sine) saturator
@@ -98,7 +98,7 @@ public:
     K_714 k1, k2, k3, k4;
 
 private:
-    float corner = 20.0f;
+    std::atomic<float> corner { 20.0f };
     stk::DSPContext* context;
     std::atomic<float> outputGain { 1.0f };     // linear
 };
@@ -130,5 +130,5 @@ private:
 
     stk::DSPContext* context;
     float trim = -0.1f;     // dB
-    float corner = 20.0f;
+    std::atomic<float> corner { 20.0f };
 };
