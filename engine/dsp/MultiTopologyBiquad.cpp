@@ -1,0 +1,133 @@
+#include "engine/dsp/MultiTopologyBiquad.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr double flushThreshold = (double) 1.0e-8f;
+}
+
+MultiTopologyBiquad::MultiTopologyBiquad()
+    : s1 (2, 0.0), s2 (2, 0.0)
+{
+}
+
+void MultiTopologyBiquad::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    sampleRate = spec.sampleRate;
+    const auto channels = (size_t) juce::jmax (1, (int) spec.numChannels);
+    s1.assign (channels, 0.0);
+    s2.assign (channels, 0.0);
+    radiansPerHertz = juce::MathConstants<double>::twoPi / sampleRate;
+    lowerLimit = sampleRate / 24576.0;
+    upperLimit = sampleRate / 2.125;
+    frequency = juce::jlimit (lowerLimit, upperLimit, frequency);
+    updateCoefficients();
+}
+
+void MultiTopologyBiquad::reset() noexcept
+{
+    std::fill (s1.begin(), s1.end(), 0.0);
+    std::fill (s2.begin(), s2.end(), 0.0);
+}
+
+void MultiTopologyBiquad::setParameters (double newFrequency, double newBandwidth, double newGain) noexcept
+{
+    newFrequency = juce::jlimit (lowerLimit, upperLimit, newFrequency);
+
+    if (newFrequency == frequency && newBandwidth == bandwidth && newGain == gain)
+        return;
+
+    frequency = newFrequency;
+    bandwidth = newBandwidth;
+    gain = newGain;
+    updateCoefficients();
+}
+
+void MultiTopologyBiquad::updateCoefficients() noexcept
+{
+    // Orfanidis' digital parametric equaliser with a prescribed Nyquist gain (reference gain 1,
+    // bandwidth gain sqrt(G)): unlike the bilinear bell it does not squeeze towards Nyquist.
+    const double pi = juce::MathConstants<double>::pi;
+    const double G = gain;
+    const double w0 = radiansPerHertz * frequency;
+    const double dw = w0 * bandwidth;
+
+    Coefficients c;
+
+    if (std::abs (G - 1.0) >= 1.0e-6)
+    {
+        const double GB = std::sqrt (G);
+        const double G2 = G * G, GB2 = GB * GB;
+
+        const double F = std::pow (pi * pi - w0 * w0, 2.0);
+        const double E = pi * pi * dw * dw * (GB2 - 1.0) / (G2 - GB2);
+        const double Fn = F / (F + E), En = E / (F + E);
+        const double G1 = std::sqrt (En * G2 + Fn);
+
+        const double Jw = std::pow (std::tan (w0 / 2.0), 2.0);
+        const double W2 = std::sqrt (Fn) * Jw;
+
+        const double w1 = 2.0 * w0 * w0 / (std::sqrt (4.0 * w0 * w0 + dw * dw) + dw);
+        const double Dw = std::pow (std::tan (w1 / 2.0), 2.0);
+
+        const double C = (W2 * (G - 1.0) - (G2 - 1.0) * Fn / (G1 + G) * Jw)
+                       * ((G + 1.0) * W2 - (G1 + G) * Jw) / Jw;
+        const double D = ((GB - 1.0) * W2 - ((GB2 - G2) * En + Fn * (GB2 - 1.0)) / (G1 + GB) * Dw)
+                       * ((GB + 1.0) * W2 - (G1 + GB) * Dw) / Dw;
+
+        const double A2 = (C - D) / (GB2 - G2);
+        const double B2 = A2 * G2 + C;
+        const double floor = 1.0e-12 * (W2 + 1.0);
+        const double A = juce::jmax (std::sqrt (juce::jmax (A2, 0.0)), floor);
+        const double B = juce::jmax (std::sqrt (juce::jmax (B2, 0.0)), floor);
+
+        const double R = 1.0 + W2 + A;
+        c.b0 = (G1 + W2 + B) / R;
+        c.b1 = -2.0 * (G1 - W2) / R;
+        c.b2 = (G1 + W2 - B) / R;
+        c.minusA1 = 2.0 * (1.0 - W2) / R;
+        c.minusA2 = -(1.0 + W2 - A) / R;
+    }
+
+    // A design that went non-finite (it cannot for the limited inputs) keeps the last good one.
+    if (std::isfinite (c.b0) && std::isfinite (c.b1) && std::isfinite (c.b2)
+         && std::isfinite (c.minusA1) && std::isfinite (c.minusA2))
+        coefficients = c;
+}
+
+double MultiTopologyBiquad::processSample (int channel, double x) noexcept
+{
+    const auto ch = (size_t) channel;
+    const auto& c = coefficients;
+    const double y = c.b0 * x + s1[ch];
+    s1[ch] = c.b1 * x + s2[ch] + c.minusA1 * y;
+    s2[ch] = c.minusA2 * y + c.b2 * x;
+    return y;
+}
+
+void MultiTopologyBiquad::process (double* samples, int numSamples, int channel) noexcept
+{
+    if (channel < 0 || (size_t) channel >= s1.size())
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = processSample (channel, samples[i]);
+
+    bool finite = true;
+
+    for (size_t ch = 0; ch < s1.size(); ++ch)
+    {
+        for (auto* s : { &s1[ch], &s2[ch] })
+        {
+            if (! std::isfinite (*s))
+                finite = false;
+            else if (std::abs (*s) <= flushThreshold)
+                *s = 0.0;
+        }
+    }
+
+    // A block of NaN or infinite samples must not leave the section producing them for ever.
+    if (! finite)
+        reset();
+}

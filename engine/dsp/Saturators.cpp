@@ -1,0 +1,266 @@
+#include "engine/dsp/Saturators.h"
+
+#include <cmath>
+
+namespace
+{
+    float decibelsToGainF (float dB) noexcept
+    {
+        return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
+    }
+
+    // Every sample of each channel through one saturator, channel by channel.
+    void runChannelByChannel (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
+    {
+        const auto numChannels = (int) block.getNumChannels();
+        const auto numSamples = (int) block.getNumSamples();
+
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto* data = block.getChannelPointer ((size_t) ch);
+
+            for (int i = 0; i < numSamples; ++i)
+                saturator.processSample (data[i], ch);
+        }
+    }
+
+    // Every sample through one saturator, all channels of a sample before the next sample.
+    void runSampleBySample (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
+    {
+        const auto numChannels = (int) block.getNumChannels();
+        const auto numSamples = (int) block.getNumSamples();
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int ch = 0; ch < numChannels; ++ch)
+                saturator.processSample (block.getChannelPointer ((size_t) ch)[i], ch);
+    }
+}
+
+//==============================================================================
+VoicingSaturator::VoicingSaturator (stk::DSPContext& ctx)
+    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+{
+}
+
+void VoicingSaturator::prepare (const juce::dsp::ProcessSpec& spec, float minimum)
+{
+    saturatorA.prepare (spec);
+    saturatorB.prepare (spec);
+    saturatorA.setShaperMode (K_714::sineShaper);
+    saturatorB.setShaperMode (K_714::cubicShaper);
+    saturatorA.setFilterFrequency (corner.load());
+    saturatorB.setFilterFrequency (corner.load());
+    saturatorA.setAmount (0.0f);
+    saturatorB.setAmount (0.0f);
+    rangeMinimum.store (minimum);
+}
+
+void VoicingSaturator::setMode (bool newMode) noexcept   { mode.store (newMode); }
+
+void VoicingSaturator::setFilterFrequency (float fc) noexcept
+{
+    corner.store (fc);
+    saturatorA.setFilterFrequency (fc);
+    saturatorB.setFilterFrequency (fc);
+}
+
+void VoicingSaturator::setVoicing (float v) noexcept
+{
+    voicing.store (v);
+
+    const float minimum = rangeMinimum.load();
+    const float t = minimum != 0.0f ? (v - minimum) / (0.0f - minimum) : 1.0f;
+    const bool inputMode = mode.load();
+    float a, b, gainDb;
+
+    if (v > 0.0f)
+    {
+        a = inputMode ? 0.015f : 0.045f;
+        b = inputMode ? 0.19f : 0.57f;
+        gainDb = inputMode ? -1.7f : -4.2f;
+    }
+    else if (inputMode)
+    {
+        a = 0.015f * t;
+        b = 0.01f + 0.18f * t;
+        gainDb = -(0.1f + 1.6f * t);
+    }
+    else
+    {
+        a = 0.045f * t;
+        b = 0.2f + 0.37f * t;
+        gainDb = -(1.8f + 2.4f * t);
+    }
+
+    saturatorA.setAmount (a);
+    saturatorB.setAmount (b);
+    outputGain.store (gainDb);
+}
+
+void VoicingSaturator::processSamples (const juce::dsp::AudioBlock<double>& block, bool applyGain) noexcept
+{
+    runChannelByChannel (saturatorB, block);
+    runSampleBySample (saturatorA, block);
+
+    if (applyGain)
+        block.multiplyBy ((double) decibelsToGainF (outputGain.load()));
+}
+
+void VoicingSaturator::process (const juce::dsp::AudioBlock<double>& block) noexcept   { processSamples (block, true); }
+void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept            { processSamples (juce::dsp::AudioBlock<double> (buffer), true); }
+
+//==============================================================================
+DriveSaturatorPair::DriveSaturatorPair (stk::DSPContext& ctx)
+    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+{
+}
+
+void DriveSaturatorPair::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* s : { &saturatorA, &saturatorB })
+    {
+        s->prepare (spec);
+        s->setShaperMode (K_714::cubicShaper);
+        s->setFilterFrequency (corner.load());
+        s->setAmount (0.0f);
+    }
+}
+
+void DriveSaturatorPair::setAmount (float x) noexcept
+{
+    saturatorA.setAmount (juce::jmin (1.0f, x));
+    saturatorB.setAmount (x > 1.0f ? x - 1.0f : 0.0f);
+}
+
+void DriveSaturatorPair::setFilterFrequency (float fc) noexcept
+{
+    corner.store (fc);
+    saturatorA.setFilterFrequency (fc);
+    saturatorB.setFilterFrequency (fc);
+}
+
+void DriveSaturatorPair::process (const juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const auto numChannels = (int) block.getNumChannels();
+    const auto numSamples = (int) block.getNumSamples();
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* data = block.getChannelPointer ((size_t) ch);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            saturatorA.processSample (data[i], ch);
+            saturatorB.processSample (data[i], ch);
+        }
+    }
+}
+
+void DriveSaturatorPair::process (juce::AudioBuffer<double>& buffer) noexcept   { process (juce::dsp::AudioBlock<double> (buffer)); }
+
+//==============================================================================
+DifferenceSaturator::DifferenceSaturator (stk::DSPContext& ctx)
+    : k1 (ctx), k2 (ctx), k3 (ctx), k4 (ctx), context (&ctx)
+{
+}
+
+void DifferenceSaturator::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    for (auto* k : { &k1, &k2, &k3, &k4 })
+    {
+        k->prepare (spec);
+        k->setShaperMode (k == &k1 || k == &k2 ? K_714::cubicShaper : K_714::sineShaper);
+        k->setFilterFrequency (corner.load());
+        k->setAmount (0.0f);
+    }
+}
+
+void DifferenceSaturator::setDrive (float n, float b, float c) noexcept
+{
+    outputGain.store (decibelsToGainF (-2.5f * n));
+    k1.setAmount (b);
+    k3.setAmount (c);
+    k2.setAmount (b + 0.22f * n);
+    k4.setAmount (c + 0.22f * n);
+}
+
+void DifferenceSaturator::setFilterFrequency (float fc) noexcept
+{
+    corner.store (fc);
+
+    for (auto* k : { &k1, &k2, &k3, &k4 })
+        k->setFilterFrequency (fc);
+}
+
+void DifferenceSaturator::process (const juce::dsp::AudioBlock<double>& block) noexcept
+{
+    const auto numChannels = (int) block.getNumChannels();
+    const auto numSamples = (int) block.getNumSamples();
+    const auto gain = (double) outputGain.load();
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            auto& sample = block.getChannelPointer ((size_t) ch)[i];
+            const double x = sample;
+
+            double harder = x;
+            k2.processSample (harder, ch);
+            k4.processSample (harder, ch);
+
+            double softer = x;
+            k1.processSample (softer, ch);
+            k3.processSample (softer, ch);
+
+            sample = (harder - softer + x) * gain;
+        }
+    }
+}
+
+void DifferenceSaturator::process (juce::AudioBuffer<double>& buffer) noexcept   { process (juce::dsp::AudioBlock<double> (buffer)); }
+
+//==============================================================================
+TrimmedSaturatorPair::TrimmedSaturatorPair (stk::DSPContext& ctx)
+    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+{
+}
+
+void TrimmedSaturatorPair::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    saturatorA.prepare (spec);
+    saturatorB.prepare (spec);
+    saturatorA.setShaperMode (K_714::sineShaper);
+    saturatorB.setShaperMode (K_714::cubicShaper);
+    saturatorA.setFilterFrequency (corner.load());
+    saturatorB.setFilterFrequency (corner.load());
+    saturatorA.setAmount (0.0f);
+    saturatorB.setAmount (0.0f);
+}
+
+void TrimmedSaturatorPair::setAmounts (float amountA, float amountB) noexcept
+{
+    saturatorA.setAmount (amountA);
+    saturatorB.setAmount (amountB);
+}
+
+void TrimmedSaturatorPair::setFilterFrequency (float fc) noexcept
+{
+    corner.store (fc);
+    saturatorA.setFilterFrequency (fc);
+    saturatorB.setFilterFrequency (fc);
+}
+
+float TrimmedSaturatorPair::getTrimGain() const noexcept   { return std::pow (10.0f, trim / 20.0f); }
+
+void TrimmedSaturatorPair::processSamples (const juce::dsp::AudioBlock<double>& block, bool applyTrim) noexcept
+{
+    runChannelByChannel (saturatorB, block);
+    runSampleBySample (saturatorA, block);
+
+    if (applyTrim)
+        block.multiplyBy ((double) getTrimGain());
+}
+
+void TrimmedSaturatorPair::process (const juce::dsp::AudioBlock<double>& block) noexcept   { processSamples (block, true); }
+void TrimmedSaturatorPair::process (juce::AudioBuffer<double>& buffer) noexcept            { processSamples (juce::dsp::AudioBlock<double> (buffer), true); }
