@@ -64,6 +64,15 @@ TEST (HostLatency, HostSeesTheOversamplingLatency)
 {
     auto instance = loadBundle();
     ASSERT_NE (instance, nullptr);
+
+    // A Linux host hands the plug-in its run loop through the editor's frame; without it, JUCE's
+    // client runs its messages (and so its latency report) on a thread of its own.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
     instance->prepareToPlay (rate, blockSize);
 
     auto* os = findByName (*instance, "OS");
@@ -85,4 +94,5 @@ TEST (HostLatency, HostSeesTheOversamplingLatency)
     }
 
     instance->releaseResources();
+    editor.reset();
 }

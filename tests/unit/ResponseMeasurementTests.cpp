@@ -94,8 +94,12 @@ TEST (ResponseMeasurement, DefaultChainIsFlatAcrossTheMidBand)
         const juce::ScopedLock lock (p.responseLock);
         const auto magnitudes = p.irProcessor.getMagnitudes();
 
+        // Flat in shape; the input transformer's small-signal loss (-1.7 dB at Voicing 0) sets the level.
+        const auto reference = toDb (magnitudes[(size_t) binFor (1000.0, rate)]);
+        EXPECT_NEAR (reference, -1.7, 0.1);
+
         for (int bin = binFor (50.0, rate); bin <= binFor (10000.0, rate); ++bin)
-            ASSERT_NEAR (toDb (magnitudes[(size_t) bin]), 0.0, 1.0) << bin * rate / IRProcessor::fftSize << " Hz";
+            ASSERT_NEAR (toDb (magnitudes[(size_t) bin]), reference, 0.25) << bin * rate / IRProcessor::fftSize << " Hz";
     }
 }
 
