@@ -171,9 +171,8 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
         presetModified = true;
 
     // Each chain gets the value as the parameter state holds it now, not the listener's argument.
-    const juce::String id (ControlIds::parameterOrder[(size_t) index]);
-    mainChain.parameterChanged (id, rawParameters[(size_t) index]->load());
-    iirChain.parameterChanged (id, rawParameters[(size_t) index]->load());
+    mainChain.parameterChanged (index, rawParameters[(size_t) index]->load());
+    iirChain.parameterChanged (index, rawParameters[(size_t) index]->load());
 
     responseCountdown = 20;
     responseTimerRequest = true;

@@ -296,19 +296,23 @@ float SubProcessor::transformerTypeKey (int k) noexcept
 //==============================================================================
 void SubProcessor::parameterChanged (const juce::String& id, float value)
 {
-    using namespace ControlIds;
-    const auto index = parameterIndex (id.toRawUTF8());
+    const auto index = ControlIds::parameterIndex (id.toRawUTF8());
 
-    if (index < 0)
+    if (index >= 0)
     {
-        // The transformer emulation keys, which the chain routes to itself when prepared.
-        if (id == txEmu)
-        {
-            transformerEmulationMirror.exchange (value);
-            tuneTransformer ((int) transformerEmulationMirror.get());
-        }
-        return;
+        parameterChanged (index, value);
     }
+    else if (id == ControlIds::txEmu)
+    {
+        // The transformer emulation, which the chain routes to itself when prepared.
+        transformerEmulationMirror.exchange (value);
+        tuneTransformer ((int) transformerEmulationMirror.get());
+    }
+}
+
+void SubProcessor::parameterChanged (int index, float value) noexcept
+{
+    using namespace ControlIds;
 
     if (index == iInfoDump)
         return;   // Dump Info only tells the host that something changed

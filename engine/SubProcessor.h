@@ -48,8 +48,10 @@ public:
         the prepared size. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
-    /** Router: stores the value in its mirror and retunes the stage concerned. Any thread. */
+    /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
+        form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
     void parameterChanged (const juce::String& id, float value);
+    void parameterChanged (int parameterIndex, float value) noexcept;
 
     /** Control-enable flags by control ID; an ID without a flag is ignored (and reads as enabled). */
     void setControlEnabled (const juce::String& id, int enabled);

@@ -324,9 +324,17 @@ TEST (ProcessingChain, NoAllocationWhileProcessing)
             // Warm up once: thread-local generators are created on a thread's first draw.
             p.processBlock (d, midi);
 
+            // Host automation may arrive on the audio thread between blocks: that path allocates
+            // nothing either.
+            auto* gain = p.getValueTreeState().getParameter (ControlIds::eq3Gain);
+            auto* hp = p.getValueTreeState().getParameter (ControlIds::hpFreq);
+
             ScopedAllocationCounter counter;
             for (int b = 0; b < 20; ++b)
             {
+                gain->setValueNotifyingHost ((float) b / 20.0f);
+                hp->setValueNotifyingHost ((float) (b % 13) / 12.0f);
+
                 if (useFloat) p.processBlock (f, midi);
                 else          p.processBlock (d, midi);
             }
