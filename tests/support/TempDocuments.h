@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
 #include <map>
 #include <sys/stat.h>
 
@@ -16,9 +17,11 @@ class TempDocuments : public ::testing::Test
 protected:
     void SetUp() override
     {
-        documents = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("k580-documents", {}, false);
-        ASSERT_TRUE (documents.createDirectory().wasOk());
+        // mkdtemp: test processes run in parallel and must never share a folder.
+        char folderTemplate[] = "/tmp/k580-documents-XXXXXX";
+        ASSERT_NE (::mkdtemp (folderTemplate), nullptr);
+        documents = juce::File (folderTemplate);
+        ::chmod (folderTemplate, 0755);
         SpecialFolders::setDocumentsFolderOverride (documents);
     }
 
