@@ -16,6 +16,14 @@ PluginProcessor::PluginProcessor()
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
+    // Under AAX the editor applies the Default preset instead, when it opens on a state without settings.
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
+    {
+        presetFolder.setValueTreeState (&valueTreeState);
+        presetFolder.setUndoManager (&undoManager);
+        presetFolder.loadDefaultPreset (*this);
+    }
+
     resetMeters();
     prepareAnalyserFifos();
 

@@ -11,6 +11,7 @@
 #include "engine/LevelMeters.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
+#include "presets/PresetFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -88,6 +89,23 @@ public:
         that alters the curve without being a parameter change (control enabling, hunting) calls it. */
     void markResponseDirty() noexcept;
 
+    //==============================================================================
+    // Settings store. Every caller passes extraType ("EXTRA") as the type.
+    /** Sets (or creates) the settings entry id of the live state, through the undo manager. */
+    void setExtraValue (const juce::var& value, const juce::String& id, const juce::String& type);
+    /** The stored value, or the string "-1" when there is no such entry. */
+    juce::var getExtraValue (const juce::String& id, const juce::String& type);
+    static bool stateHasExtra (juce::AudioProcessorValueTreeState& state);
+
+    // Settings kept in preset files; message thread, synchronous file access.
+    /** The value stored for id in the root's Default preset, or the string "InvalidTree". */
+    juce::var getDefaultPresetValue (const juce::String& id, const juce::String& type);
+    /** Patches the root's Default preset; false when it is missing, unreadable or not rewritten. */
+    bool setDefaultPresetValue (const juce::var& value, const juce::String& id, const juce::String& type);
+    /** Patches every preset that holds settings of that type; false when any rewrite failed. */
+    bool setValueInAllPresets (const juce::var& value, const juce::String& id, const juce::String& type,
+                               const juce::var& initial);
+
     /** Stores JUCE's name of the wrapper type and the operating system's name. */
     void storeWrapperTypeName();
 
@@ -120,6 +138,7 @@ public:
     float bandGainRangeMin = -12.0f, bandGainRangeMax = 12.0f;
     juce::StringArray parameterIds;
     juce::String wrapperTypeName, operatingSystemName;
+    PresetFolder presetFolder;
     std::atomic<bool> presetModified { false };
     juce::MemoryBlock abSlotB, abSlotA;
     int abActiveSlot = 0;

@@ -1,11 +1,14 @@
 // One JUCE GUI initialiser for the whole test process: timers, async updates and components need
-// the message manager.
+// the message manager. Every test process also gets a fresh, empty home folder, so that no plug-in
+// instance a test builds (in-process or loaded from the bundle) writes into the real one.
 
 #include "support/XErrorHandler.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
 
 namespace
 {
@@ -27,7 +30,17 @@ namespace
 
 int main (int argc, char** argv)
 {
+    char homeTemplate[] = "/tmp/k580-test-home-XXXXXX";
+    const char* home = ::mkdtemp (homeTemplate);
+    if (home != nullptr)
+        ::setenv ("HOME", home, 1);
+
     ::testing::InitGoogleTest (&argc, argv);
     ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+
+    if (home != nullptr)
+        juce::File (home).deleteRecursively();
+
+    return result;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+// Where presets live and how a preset file is named in the saved state. The stored name is the
+// file's path below the preset root with backslashes between folder names and no extension
+// ("Default", "Sub\\Name") on every platform, so sessions and presets move between machines.
+// Every caller computes the root and converts names here. Any thread.
+
+#include <juce_core/juce_core.h>
+
+namespace PresetPaths
+{
+    /** <documents>/Veltronic/K580 Morvid/Presets. */
+    juce::File getPresetRoot();
+
+    /** The stored name of a preset file below root; empty when the file does not lie below root. */
+    juce::String storedNameForFile (const juce::File& root, const juce::File& presetFile);
+
+    /** The preset file a stored name refers to, or an empty File when the name is empty or would
+        leave the root (absolute paths, drive letters, "." or ".." components, empty components). */
+    juce::File fileForStoredName (const juce::File& root, const juce::String& storedName);
+}

@@ -1,0 +1,139 @@
+#include "presets/PresetFolder.h"
+
+#include "engine/ControlIds.h"
+#include "engine/PluginProcessor.h"
+#include "engine/StateBlob.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileAttributes.h"
+#include "platform/PresetPaths.h"
+
+namespace
+{
+    const juce::String defaultPresetFileName = juce::String ("Default") + presetExtension;
+
+    juce::Array<juce::File> listPresetFiles (const juce::File& root, bool recursive)
+    {
+        juce::Array<juce::File> result;
+
+        if (FileAttributes::read (root).kind != FileAttributes::Kind::folder)
+            return result;
+
+        // "*" and an extension test that ignores case, as the Windows file system would match.
+        for (const auto& file : root.findChildFiles (juce::File::findFiles, recursive, "*",
+                                                     juce::File::FollowSymlinks::noCycles))
+        {
+            const auto info = FileAttributes::read (file);
+
+            if (info.kind == FileAttributes::Kind::file && ! info.hidden
+                && file.hasFileExtension (presetExtension))
+                result.add (file);
+        }
+
+        return result;
+    }
+}
+
+PresetFolder::PresetFolder()
+    : rootPath (PresetPaths::getPresetRoot().getFullPathName())
+{
+}
+
+PresetFolder::~PresetFolder() = default;
+
+bool PresetFolder::isDefaultPresetFile (const juce::File& file)
+{
+    return file.getFileName().equalsIgnoreCase (defaultPresetFileName);
+}
+
+juce::Array<juce::File> PresetFolder::findAllPresetFiles() const
+{
+    return listPresetFiles (getRootFolder(), true);
+}
+
+juce::Array<juce::File> PresetFolder::findRootPresetFiles() const
+{
+    return listPresetFiles (getRootFolder(), false);
+}
+
+juce::File PresetFolder::findRootDefaultPreset() const
+{
+    auto files = findRootPresetFiles();
+    files.sort();
+
+    juce::File found;
+
+    for (const auto& file : files)
+    {
+        if (file.getFileName() == defaultPresetFileName)
+            return file;
+
+        if (found == juce::File() && isDefaultPresetFile (file))
+            found = file;
+    }
+
+    return found;
+}
+
+juce::Array<juce::File> PresetFolder::ensureDefaultPresetFile (juce::Array<juce::File> files)
+{
+    for (const auto& file : files)
+        if (isDefaultPresetFile (file))
+            return files;
+
+    if (valueTreeState == nullptr)
+        return files;
+
+    const auto root = getRootFolder();
+
+    if (! root.createDirectory().wasOk())
+        return files;
+
+    const auto file = root.getChildFile (defaultPresetFileName);
+
+    // Set or add, so that an entry the state already holds is not doubled.
+    auto setEntry = [this] (const juce::String& id, const juce::var& value)
+    {
+        auto& state = valueTreeState->state;
+
+        for (auto child : state)
+        {
+            if (child.hasType (extraType) && child.getProperty ("id").toString() == id)
+            {
+                child.setProperty ("value", value, undoManager);
+                return;
+            }
+        }
+
+        juce::ValueTree entry { juce::Identifier (extraType) };
+        entry.setProperty ("id", id, undoManager);
+        entry.setProperty ("value", value, undoManager);
+        state.appendChild (entry, undoManager);
+    };
+
+    setEntry (ExtraKeys::presetName, PresetPaths::storedNameForFile (root, file));
+    setEntry (ExtraKeys::windowWidth, 372.0);
+    setEntry (ExtraKeys::windowHeight, 689.0);
+
+    // Nothing is created unless the whole blob reached the disk, so a failed first write is simply
+    // tried again by the next instance.
+    if (AtomicFile::write (file, StateBlob::write (valueTreeState->copyState())).failed())
+        return files;
+
+    files.add (file);
+    return files;
+}
+
+void PresetFolder::loadDefaultPreset (PluginProcessor& processor)
+{
+    juce::Array<juce::File> files;
+
+    {
+        const juce::ScopedLock lock (processor.stateLock);
+        files = ensureDefaultPresetFile (findRootPresetFiles());
+    }
+
+    for (const auto& file : files)
+        if (isDefaultPresetFile (file))
+            if (const auto bytes = StateBlob::readFile (file))
+                processor.setStateInformation (bytes->getData(), (int) bytes->getSize());
+}
