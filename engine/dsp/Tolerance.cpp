@@ -7,11 +7,18 @@ namespace
     std::atomic<DriftSource::Clock> clockOverride { nullptr };
     std::atomic<DriftSource::RandomInt> randomOverride { nullptr };
 
-    // One generator per thread, so the audio chain and the measuring chain never share one.
-    juce::Random& threadGenerator() noexcept
+    // One wait-free generator for every thread: each draw takes its own step of a shared counter and
+    // mixes it (splitmix64), so concurrent draws never race and nothing is created per thread (a
+    // thread_local in a plug-in module would allocate on the audio thread's first draw).
+    std::atomic<juce::uint64> generatorState { (juce::uint64) juce::Time::currentTimeMillis() * 0x9e3779b97f4a7c15ull };
+
+    int nextInt (int range) noexcept
     {
-        thread_local juce::Random generator;
-        return generator;
+        auto z = generatorState.fetch_add (0x9e3779b97f4a7c15ull, std::memory_order_relaxed) + 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        return (int) (((z >> 32) * (juce::uint64) range) >> 32);
     }
 }
 
@@ -19,7 +26,7 @@ double randomTolerance (double percent) noexcept
 {
     constexpr int range = 10000;
     auto* source = randomOverride.load (std::memory_order_acquire);
-    auto n = source != nullptr ? source (range) : threadGenerator().nextInt (range);
+    auto n = source != nullptr ? source (range) : nextInt (range);
     n = juce::jlimit (0, range - 1, n);
     return (double) n / 10000.0 / 100.0 * percent;
 }
@@ -45,5 +52,5 @@ namespace DriftSource
 
     void setClock (Clock clock) noexcept               { clockOverride.store (clock, std::memory_order_release); }
     void setRandomSource (RandomInt source) noexcept   { randomOverride.store (source, std::memory_order_release); }
-    void seedThisThread (juce::int64 seed) noexcept    { threadGenerator().setSeed (seed); }
+    void seed (juce::int64 seed) noexcept              { generatorState.store ((juce::uint64) seed, std::memory_order_relaxed); }
 }

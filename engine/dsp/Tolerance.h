@@ -4,15 +4,14 @@
 // drift. Both reach the stages through the small seam below, so a test can make the audio chain
 // deterministic (a fixed clock, a fixed random source) without touching the stages.
 //
-// Every function here is real-time safe: no lock, no allocation after the calling thread's first
-// draw (the per-thread generator is created on first use).
+// Every function here is real-time safe: no lock, no allocation, on any thread.
 
 #include <juce_core/juce_core.h>
 
 #include <span>
 
 /** A value in [0, percent / 100): n / 10000 / 100 x percent with n uniform in 0 .. 9999, drawn from
-    the calling thread's own generator (or the seam's random source). Any thread. */
+    the shared wait-free generator (or the seam's random source). Any thread. */
 double randomTolerance (double percent) noexcept;
 
 /** The tolerance (percent) of the first [low, high) pair of ranges that holds the gain; 30 when no
@@ -36,9 +35,9 @@ namespace DriftSource
     /** Replaces the clock for the whole process; nullptr restores JUCE's millisecond counter. */
     void setClock (Clock clock) noexcept;
 
-    /** Replaces every thread's generator for the whole process; nullptr restores them. */
+    /** Replaces the generator for the whole process; nullptr restores it. */
     void setRandomSource (RandomInt source) noexcept;
 
-    /** Seeds the calling thread's own generator, so its draws repeat. */
-    void seedThisThread (juce::int64 seed) noexcept;
+    /** Seeds the shared generator, so that the draws that follow repeat. */
+    void seed (juce::int64 seed) noexcept;
 }

@@ -87,7 +87,7 @@ namespace dsptest
             forcedDraw().store (-1);
             DriftSource::setClock ([]() noexcept { return now().load(); });
             DriftSource::setRandomSource (nullptr);
-            DriftSource::seedThisThread (1234);
+            DriftSource::seed (1234);
         }
 
         ~ScopedDriftSeam()

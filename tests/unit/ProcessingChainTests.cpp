@@ -321,9 +321,6 @@ TEST (ProcessingChain, NoAllocationWhileProcessing)
             juce::AudioBuffer<float> f (2, 512);
             juce::MidiBuffer midi;
 
-            // Warm up once: thread-local generators are created on a thread's first draw.
-            p.processBlock (d, midi);
-
             // Host automation may arrive on the audio thread between blocks: that path allocates
             // nothing either.
             auto* gain = p.getValueTreeState().getParameter (ControlIds::eq3Gain);

@@ -45,13 +45,13 @@ TEST (RandomTolerance, ExtremeDrawsThroughTheSeam)
     EXPECT_EQ (randomTolerance (30.0), 0.0);
 }
 
-TEST (RandomTolerance, SeededThreadRepeatsItsDraws)
+TEST (RandomTolerance, SeededGeneratorRepeatsItsDraws)
 {
-    DriftSource::seedThisThread (42);
+    DriftSource::seed (42);
     std::vector<double> first;
     for (int i = 0; i < 8; ++i)  first.push_back (randomTolerance (5.18));
 
-    DriftSource::seedThisThread (42);
+    DriftSource::seed (42);
     for (int i = 0; i < 8; ++i)  EXPECT_EQ (randomTolerance (5.18), first[(size_t) i]);
 }
 
