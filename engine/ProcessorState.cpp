@@ -122,9 +122,10 @@ namespace
                                          const juce::StringArray& parameterIds,
                                          const juce::ValueTree& blob)
     {
-        // A state naming a parameter this plug-in does not have, or one parameter twice, was not written
-        // by it: it is refused whole. A value that is no finite number keeps the parameter's current
-        // value; one outside the range is clamped to the range.
+        // An entry naming a parameter this plug-in does not have is left out, so that the rest of the
+        // session still restores; a state naming one parameter twice was not written by us and is
+        // refused whole. A value that is no finite number keeps the parameter's current value; one
+        // outside the range is clamped to the range.
         juce::ValueTree result { juce::Identifier (stateType) };
         std::set<juce::String> seen;
 
@@ -137,7 +138,10 @@ namespace
                 const auto id = child.getProperty (idProperty).toString();
                 auto* parameter = valueTreeState.getParameter (id);
 
-                if (parameter == nullptr || ! seen.insert (id).second)
+                if (parameter == nullptr)
+                    continue;
+
+                if (! seen.insert (id).second)
                     return {};
 
                 const auto& range = parameter->getNormalisableRange();
@@ -153,7 +157,7 @@ namespace
             result.appendChild (copy, nullptr);
         }
 
-        // A parameter the blob leaves out keeps its value.
+        // A parameter the blob leaves out keeps its value (appended, as the parameter state would).
         for (const auto& id : parameterIds)
         {
             if (seen.count (id) == 0)

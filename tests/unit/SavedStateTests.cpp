@@ -160,7 +160,6 @@ TEST_F (SavedState, BadBlobsChangeNothing)
         { "truncated XML",          blobOfText (text.dropLastCharacters (30)) },
         { "unclosed root",          blobOfText (text.replace ("</K580>", "</K58>")) },
         { "other root tag",         blobOfText (text.replace ("K580>", "K581>")) },
-        { "unknown ID",             blobOfText (text.replace (ControlIds::mix, "vx_k580_nomix_sldr")) },
         { "duplicate ID",           blobOfText (text.replace ("</K580>", firstParam + "</K580>")) },
         { "not a number",           withFirstValue ("loud") },
         { "NaN",                    withFirstValue ("nan") },
@@ -197,6 +196,27 @@ TEST_F (SavedState, BadBlobsChangeNothing)
     p.setStateInformation (nullptr, (int) good.getSize());
     p.setStateInformation (good.getData(), -1);
     EXPECT_EQ (stateOf (p), good);
+}
+
+TEST_F (SavedState, AnEntryWithAnUnknownIdIsLeftOutAndTheRestRestores)
+{
+    PluginProcessor source;
+    moveEveryParameterOffDefault (source);
+    const auto text = textOf (stateOf (source));
+
+    PluginProcessor target;
+    const auto mixBefore = target.getValueTreeState().getRawParameterValue (ControlIds::mix)->load();
+    restore (target, blobOfText (text.replace (ControlIds::mix, "vx_k580_mix_sldR")));
+
+    for (const auto& id : target.parameterIds)
+    {
+        SCOPED_TRACE (id);
+        const auto expected = id == ControlIds::mix ? mixBefore
+                                                    : source.getValueTreeState().getRawParameterValue (id)->load();
+        EXPECT_EQ (target.getValueTreeState().getRawParameterValue (id)->load(), expected);
+    }
+
+    EXPECT_FALSE (textOf (stateOf (target)).contains ("vx_k580_mix_sldR"));
 }
 
 TEST_F (SavedState, RangesClampValuesAndRootCaseIsIgnored)
