@@ -309,9 +309,6 @@ namespace
         {
             label (g, b.name, { (float) b.led.x + 72.0f, (float) b.led.y + 27.0f }, 18.0f, c::legend, true);
             printSlotScale (g, b.gain, b.gainStyle, -1.0f, gainMarks(), c::legend);
-            const char* types[] = { "x1", "x2", "PK" };
-            for (int i = 0; i < 3; ++i)
-                label (g, types[i], { (float) b.type.x + 20.0f + 40.0f * (float) i, (float) b.type.y - 8.0f }, 12.0f, c::legendDim);
             label (g, "STEP", { (float) b.step.x + 22.5f, (float) b.step.y + 52.0f }, 11.5f, c::legendDim);
         }
 
