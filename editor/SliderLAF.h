@@ -57,6 +57,7 @@ namespace LAFs
         void editorShown (juce::Label*, juce::TextEditor&) override {}
         void editorHidden (juce::Label*, juce::TextEditor&) override {}
 
+        using juce::Component::keyPressed;
         bool keyPressed (const juce::KeyPress&, juce::Component*) override;
         void sliderValueChanged (juce::Slider*) override {}
 

@@ -81,7 +81,9 @@ TEST (ArtworkInventory, EveryPictureHasItsSizeAndWholeFrames)
         EXPECT_EQ (image.getHeight(), p.height);
         EXPECT_EQ (image.getHeight() % p.frames, 0);
         if (p.frames > 1)   // the first and last frames are different pictures
+        {
             EXPECT_FALSE (samePixels (frameOf (image, p.frames, 0), frameOf (image, p.frames, p.frames - 1)));
+        }
     }
 }
 
