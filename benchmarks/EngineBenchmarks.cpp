@@ -5,6 +5,8 @@
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -57,6 +59,10 @@ namespace
         const auto input = buffer;
         juce::MidiBuffer midi;
 
+        // Timed here rather than through an inverted rate counter, which the console shows with a
+        // seconds suffix and a k/M prefix ("1.5ks"): these two figures are plain numbers.
+        const auto start = std::chrono::steady_clock::now();
+
         for (auto _ : state)
         {
             buffer.makeCopyOf (input, true);
@@ -64,12 +70,10 @@ namespace
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         const auto frames = (double) state.iterations() * blockSize;
-        // An inverted rate is seconds per unit: scale the units so that it reads as ns per frame, and
-        // as the percentage of one core that real time at this rate takes.
-        const auto inverted = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
-        state.counters["ns_per_frame"] = benchmark::Counter (frames / 1e9, inverted);
-        state.counters["core_pct"] = benchmark::Counter (frames / rate / 100.0, inverted);
+        state.counters["ns_per_frame"] = seconds * 1e9 / frames;
+        state.counters["core_pct"] = 100.0 * seconds / (frames / rate);
     }
 
     void blockArguments (benchmark::internal::Benchmark* b)
@@ -110,14 +114,26 @@ namespace
     }
 }
 
-BENCHMARK (processBlock<double>)->Apply (blockArguments)->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock<float>)->Apply (blockArguments)->Unit (benchmark::kMicrosecond);
-BENCHMARK (responseMeasurement)->Unit (benchmark::kMillisecond);
-BENCHMARK (valueTexts)->Unit (benchmark::kMicrosecond);
-
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // K580_BENCH_ITERATIONS fixes the number of blocks per processBlock benchmark, so that a run
+    // under callgrind (scripts/callgrind-bench.sh) counts the same work every time.
+    const auto* fixed = std::getenv ("K580_BENCH_ITERATIONS");
+    const auto iterations = fixed != nullptr ? std::atoll (fixed) : 0;
+
+    for (auto* b : { benchmark::RegisterBenchmark ("processBlock<double>", processBlock<double>),
+                     benchmark::RegisterBenchmark ("processBlock<float>", processBlock<float>) })
+    {
+        b->Apply (blockArguments)->Unit (benchmark::kMicrosecond);
+        if (iterations > 0)
+            b->Iterations (iterations);
+    }
+
+    benchmark::RegisterBenchmark ("responseMeasurement", responseMeasurement)->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark ("valueTexts", valueTexts)->Unit (benchmark::kMicrosecond);
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

@@ -1,6 +1,7 @@
 #include "engine/PluginProcessor.h"
-
 #include "editor/PluginEditor.h"
+
+#include <cmath>
 
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -246,9 +247,27 @@ void PluginProcessor::processInChunks (juce::AudioBuffer<Sample>& buffer, Work&&
     }
 }
 
+namespace
+{
+    // Audio thread. NaN or infinity from the host would spread through every filter and saturator
+    // of the chain and on into the meters and the analyser; those samples become silence instead.
+    void silenceNonFinite (juce::AudioBuffer<double>& chunk) noexcept
+    {
+        for (int ch = 0; ch < chunk.getNumChannels(); ++ch)
+        {
+            auto* data = chunk.getWritePointer (ch);
+            for (int i = 0; i < chunk.getNumSamples(); ++i)
+                if (! std::isfinite (data[i]))
+                    data[i] = 0.0;
+        }
+    }
+}
+
 void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 {
     const auto numChannels = juce::jmin (getTotalNumInputChannels(), chunk.getNumChannels());
+
+    silenceNonFinite (chunk);
 
     levelMeters.updateInputMetersLeft (chunk, numChannels);
     levelMeters.updateInputMetersRight (chunk, numChannels);

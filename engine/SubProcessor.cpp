@@ -861,12 +861,10 @@ void SubProcessor::processInputTransformer() noexcept
 
 void SubProcessor::runHammerSaturators (juce::AudioBuffer<double>& b) noexcept
 {
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-    {
-        auto* data = b.getWritePointer (ch);
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            hammerDrive->processSample (data[i], ch);
-    }
+    if (b.getNumChannels() >= 2)
+        hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
+    else if (b.getNumChannels() == 1)
+        hammerDrive->processChannel (b.getWritePointer (0), b.getNumSamples(), 0);
 
     hammerSaturators.process (b);
     hammerDifference.process (b);

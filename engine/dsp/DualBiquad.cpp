@@ -263,10 +263,14 @@ void DualBiquad::filterChannel (double* samples, int numSamples, int channel) no
         return;
     }
 
-    auto& s = sections[i];
+    // A local copy for the loop, so that stores to the samples cannot alias the state.
+    auto s = sections[i];
 
     for (int n = 0; n < numSamples; ++n)
         samples[n] = s.processSample (samples[n]);
+
+    sections[i].s1 = s.s1;
+    sections[i].s2 = s.s2;
 }
 
 void DualBiquad::flushState() noexcept

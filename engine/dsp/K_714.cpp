@@ -3,35 +3,6 @@
 
 #include <cmath>
 
-namespace
-{
-    // The sine shaper's output for silence: where its DC tracker starts, so it begins settled.
-    const float sineRestingValue = K_714::sineShapeRaw (0.0f);
-}
-
-float K_714::cubicShape (float x) noexcept
-{
-    float v = juce::jlimit (-1.0f, 1.0f, x);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        const float v2 = v * v;
-        v = (float) ((1.0 - (double) v2 / 3.0) * (1.5 * (double) v));
-    }
-
-    return v * cubicShaperTrim;
-}
-
-float K_714::sineShapeRaw (float x) noexcept
-{
-    const float s1 = std::sin (x);
-    const float s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
-    const float s2 = std::sin (s1p4 * s1p4 + s1 - 0.1f);
-    const float s2p2 = s2 * s2;
-    const float s3 = std::sin (s2p2 * s2p2 + s2 - 0.1f);
-    return s3 * s3 + s3 - 0.1f;
-}
-
 K_714::K_714 (stk::DSPContext& context)
     : dcTrackers { stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)),
                    stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)) }
@@ -111,34 +82,40 @@ void K_714::applyPending() noexcept
     }
 }
 
-void K_714::processSample (double& x, int channel) noexcept
+void K_714::processChannel (double* samples, int numSamples, int channel) noexcept
 {
-    if (pending.load (std::memory_order_relaxed))
-        applyPending();
-
-    if (! drivingNow || channel < 0 || channel > 1)
+    if (! beginBlock() || channel < 0 || channel > 1)
         return;
 
     const auto ch = (size_t) channel;
-    const auto a = (float) amountRamps[ch].getNextValue();
-    const auto in = (float) ((double) a * x);
-    float shaped;
+
+    if (shaperNow == sineShaper)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = driveSine (samples[i], ch);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = driveCubic (samples[i], ch);
+}
+
+void K_714::processStereo (double* left, double* right, int numSamples) noexcept
+{
+    if (! beginBlock())
+        return;
 
     if (shaperNow == sineShaper)
     {
-        auto& tracker = dcTrackers[ch];
-        const float e = sineShapeRaw (in);
-        const double mean = tracker.process ((double) e);
-        shaped = (float) ((double) e - mean) * sineShaperTrim;
-
-        // A NaN or infinite input must not leave the tracker poisoned for ever.
-        if (! std::isfinite (mean))
-            tracker.setState ((double) sineRestingValue);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = driveSine (left[i], 0);
+            right[i] = driveSine (right[i], 1);
+        }
     }
     else
     {
-        shaped = cubicShape (in);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            left[i] = driveCubic (left[i], 0);
+            right[i] = driveCubic (right[i], 1);
+        }
     }
-
-    x = (1.0 - (double) a) * x + (double) shaped;
 }

@@ -179,14 +179,50 @@ void ModelledSvf<SampleType>::process (const juce::dsp::AudioBlock<SampleType>& 
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), (int) s1.size());
     const auto numSamples = (int) block.getNumSamples();
 
+    // The same steps as processSample, with the state, the coefficients and the gain ramp held in
+    // locals for the loop: stores to the samples could otherwise alias them and force a reload of
+    // each at every sample. The ramp still advances on every sample of every channel, in order.
+    const double gg = g, hh = h, gr = g + r, q = appliedQ;
+    const bool useRamp = rampedGainEnabled.load (std::memory_order_relaxed);
+    const int form = outputForm.load (std::memory_order_relaxed);
+    auto ramp = rampedGain;
+
     for (int ch = 0; ch < numChannels; ++ch)
     {
         auto* data = block.getChannelPointer ((size_t) ch);
+        const auto c = (size_t) ch;
+        double z1 = (double) s1[c], z2 = (double) s2[c];
 
         for (int i = 0; i < numSamples; ++i)
-            data[i] = processSample (ch, data[i]);
+        {
+            const auto ramped = ramp.skip (rampAdvance);
+            const double m = useRamp ? ramped : steppedGain.load (std::memory_order_relaxed);
+            const double in = (double) data[i];
+            const double hp = (in - gr * z1 - z2) * hh;
+            const double bp = gg * hp + z1;
+            z1 = (double) (SampleType) (bp + gg * hp);
+            const double lp = gg * bp + z2;
+            z2 = (double) (SampleType) (lp + gg * bp);
+
+            double y;
+            switch (form)
+            {
+                case lowPass:    y = m * lp; break;
+                case highPass:   y = m * hp; break;
+                case lowShelf:   y = in + m * lp / q; break;
+                case highShelf:  y = in + m * hp / q; break;
+                case bandPass:   y = m * bp; break;
+                default:         y = m >= 0.0 ? in + m * bp / q : in + m * bp / (3.0 * q); break;
+            }
+
+            data[i] = (SampleType) y;
+        }
+
+        s1[c] = (SampleType) z1;
+        s2[c] = (SampleType) z2;
     }
 
+    rampedGain = ramp;
     flushState();
 }
 

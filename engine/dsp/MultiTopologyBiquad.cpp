@@ -111,14 +111,29 @@ void MultiTopologyBiquad::process (double* samples, int numSamples, int channel)
     if (channel < 0 || (size_t) channel >= s1.size())
         return;
 
+    // The state lives in locals for the loop: stores to the samples could otherwise alias it and
+    // put a memory round trip into every step of the recursion.
+    const auto ch = (size_t) channel;
+    const auto k = coefficients;
+    double z1 = s1[ch], z2 = s2[ch];
+
     for (int i = 0; i < numSamples; ++i)
-        samples[i] = processSample (channel, samples[i]);
+    {
+        const double x = samples[i];
+        const double y = k.b0 * x + z1;
+        z1 = k.b1 * x + z2 + k.minusA1 * y;
+        z2 = k.minusA2 * y + k.b2 * x;
+        samples[i] = y;
+    }
+
+    s1[ch] = z1;
+    s2[ch] = z2;
 
     bool finite = true;
 
-    for (size_t ch = 0; ch < s1.size(); ++ch)
+    for (size_t c = 0; c < s1.size(); ++c)
     {
-        for (auto* s : { &s1[ch], &s2[ch] })
+        for (auto* s : { &s1[c], &s2[c] })
         {
             if (! std::isfinite (*s))
                 finite = false;

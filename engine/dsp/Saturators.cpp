@@ -9,30 +9,55 @@ namespace
         return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
     }
 
-    // Every sample of each channel through one saturator, channel by channel.
-    void runChannelByChannel (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
+    // Every sample of channels 0 and 1 through one saturator (further channels pass unchanged). The
+    // order of the two channels does not matter, since each has its own ramp and tracker.
+    void runSaturator (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
     {
-        const auto numChannels = (int) block.getNumChannels();
         const auto numSamples = (int) block.getNumSamples();
 
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            auto* data = block.getChannelPointer ((size_t) ch);
-
-            for (int i = 0; i < numSamples; ++i)
-                saturator.processSample (data[i], ch);
-        }
+        if (block.getNumChannels() >= 2)
+            saturator.processStereo (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+        else if (block.getNumChannels() == 1)
+            saturator.processChannel (block.getChannelPointer (0), numSamples, 0);
     }
 
-    // Every sample through one saturator, all channels of a sample before the next sample.
-    void runSampleBySample (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
+    // Every sample through first and then second, both channels in one loop; the same as running
+    // first over the block and then second, because neither element looks at another sample.
+    void runSeries (K_714& first, K_714& second, const juce::dsp::AudioBlock<double>& block) noexcept
     {
-        const auto numChannels = (int) block.getNumChannels();
-        const auto numSamples = (int) block.getNumSamples();
+        const bool firstDrives = first.beginBlock();
+        const bool secondDrives = second.beginBlock();
 
-        for (int i = 0; i < numSamples; ++i)
-            for (int ch = 0; ch < numChannels; ++ch)
-                saturator.processSample (block.getChannelPointer ((size_t) ch)[i], ch);
+        if (! firstDrives || ! secondDrives)
+        {
+            runSaturator (first, block);
+            runSaturator (second, block);
+            return;
+        }
+
+        const auto numSamples = (int) block.getNumSamples();
+        const auto numChannels = juce::jmin ((int) block.getNumChannels(), 2);
+
+        if (numChannels == 2)
+        {
+            auto* left = block.getChannelPointer (0);
+            auto* right = block.getChannelPointer (1);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto l = first.driveSample (left[i], 0);
+                const auto r = first.driveSample (right[i], 1);
+                left[i] = second.driveSample (l, 0);
+                right[i] = second.driveSample (r, 1);
+            }
+        }
+        else if (numChannels == 1)
+        {
+            auto* data = block.getChannelPointer (0);
+
+            for (int i = 0; i < numSamples; ++i)
+                data[i] = second.driveSample (first.driveSample (data[i], 0), 0);
+        }
     }
 }
 
@@ -99,8 +124,7 @@ void VoicingSaturator::setVoicing (float v) noexcept
 
 void VoicingSaturator::processSamples (const juce::dsp::AudioBlock<double>& block, bool applyGain) noexcept
 {
-    runChannelByChannel (saturatorB, block);
-    runSampleBySample (saturatorA, block);
+    runSeries (saturatorB, saturatorA, block);
 
     if (applyGain)
         block.multiplyBy ((double) decibelsToGainF (outputGain.load()));
@@ -141,19 +165,7 @@ void DriveSaturatorPair::setFilterFrequency (float fc) noexcept
 
 void DriveSaturatorPair::process (const juce::dsp::AudioBlock<double>& block) noexcept
 {
-    const auto numChannels = (int) block.getNumChannels();
-    const auto numSamples = (int) block.getNumSamples();
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        auto* data = block.getChannelPointer ((size_t) ch);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            saturatorA.processSample (data[i], ch);
-            saturatorB.processSample (data[i], ch);
-        }
-    }
+    runSeries (saturatorA, saturatorB, block);
 }
 
 void DriveSaturatorPair::process (juce::AudioBuffer<double>& buffer) noexcept   { process (juce::dsp::AudioBlock<double> (buffer)); }
@@ -198,23 +210,43 @@ void DifferenceSaturator::process (const juce::dsp::AudioBlock<double>& block) n
     const auto numSamples = (int) block.getNumSamples();
     const auto gain = (double) outputGain.load();
 
-    for (int i = 0; i < numSamples; ++i)
+    // An element that does not drive passes its sample unchanged.
+    const bool d1 = k1.beginBlock(), d2 = k2.beginBlock(), d3 = k3.beginBlock(), d4 = k4.beginBlock();
+
+    const auto difference = [&] (double x, size_t ch) noexcept
     {
-        for (int ch = 0; ch < numChannels; ++ch)
+        auto harder = d2 ? k2.driveSample (x, ch) : x;
+        harder = d4 ? k4.driveSample (harder, ch) : harder;
+        auto softer = d1 ? k1.driveSample (x, ch) : x;
+        softer = d3 ? k3.driveSample (softer, ch) : softer;
+        return (harder - softer + x) * gain;
+    };
+
+    for (int ch = 2; ch < numChannels; ++ch)
+    {
+        auto* data = block.getChannelPointer ((size_t) ch);
+
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = (data[i] - data[i] + data[i]) * gain;
+    }
+
+    if (numChannels >= 2)
+    {
+        auto* left = block.getChannelPointer (0);
+        auto* right = block.getChannelPointer (1);
+
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto& sample = block.getChannelPointer ((size_t) ch)[i];
-            const double x = sample;
-
-            double harder = x;
-            k2.processSample (harder, ch);
-            k4.processSample (harder, ch);
-
-            double softer = x;
-            k1.processSample (softer, ch);
-            k3.processSample (softer, ch);
-
-            sample = (harder - softer + x) * gain;
+            left[i] = difference (left[i], 0);
+            right[i] = difference (right[i], 1);
         }
+    }
+    else if (numChannels == 1)
+    {
+        auto* data = block.getChannelPointer (0);
+
+        for (int i = 0; i < numSamples; ++i)
+            data[i] = difference (data[i], 0);
     }
 }
 
@@ -255,8 +287,7 @@ float TrimmedSaturatorPair::getTrimGain() const noexcept   { return std::pow (10
 
 void TrimmedSaturatorPair::processSamples (const juce::dsp::AudioBlock<double>& block, bool applyTrim) noexcept
 {
-    runChannelByChannel (saturatorB, block);
-    runSampleBySample (saturatorA, block);
+    runSeries (saturatorB, saturatorA, block);
 
     if (applyTrim)
         block.multiplyBy ((double) getTrimGain());

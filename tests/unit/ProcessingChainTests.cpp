@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using namespace testing_support;
@@ -311,33 +312,92 @@ TEST (ProcessingChain, NoAllocationWhileProcessing)
     for (const auto& config : configurations())
         for (const bool useFloat : { false, true })
         {
-            SCOPED_TRACE (juce::String (config.name) + (useFloat ? " float" : " double"));
             PluginProcessor p;
             apply (p, config);
             p.setProcessingPrecision (useFloat ? juce::AudioProcessor::singlePrecision : juce::AudioProcessor::doublePrecision);
-            p.prepareToPlay (44100.0, 512);
 
-            juce::AudioBuffer<double> d (2, 512);
-            juce::AudioBuffer<float> f (2, 512);
-            juce::MidiBuffer midi;
+            for (const double rate : { 44100.0, 48000.0, 96000.0 })
+                for (const int blockSize : { 64, 512 })
+                {
+                    SCOPED_TRACE (juce::String (config.name) + (useFloat ? " float " : " double ")
+                                  + juce::String (rate) + " Hz, " + juce::String (blockSize));
+                    p.prepareToPlay (rate, blockSize);
 
-            // Host automation may arrive on the audio thread between blocks: that path allocates
-            // nothing either.
-            auto* gain = p.getValueTreeState().getParameter (ControlIds::eq3Gain);
-            auto* hp = p.getValueTreeState().getParameter (ControlIds::hpFreq);
+                    juce::AudioBuffer<double> d (2, blockSize);
+                    juce::AudioBuffer<float> f (2, blockSize);
+                    juce::MidiBuffer midi;
 
-            ScopedAllocationCounter counter;
-            for (int b = 0; b < 20; ++b)
-            {
-                gain->setValueNotifyingHost ((float) b / 20.0f);
-                hp->setValueNotifyingHost ((float) (b % 13) / 12.0f);
+                    // Host automation may arrive on the audio thread between blocks: that path
+                    // allocates nothing either.
+                    auto* gain = p.getValueTreeState().getParameter (ControlIds::eq3Gain);
+                    auto* hp = p.getValueTreeState().getParameter (ControlIds::hpFreq);
 
-                if (useFloat) p.processBlock (f, midi);
-                else          p.processBlock (d, midi);
-            }
-            p.processBlockBypassed (d, midi);
-            EXPECT_EQ (counter.count(), 0u);
+                    ScopedAllocationCounter counter;
+                    for (int b = 0; b < 12; ++b)
+                    {
+                        gain->setValueNotifyingHost ((float) b / 12.0f);
+                        hp->setValueNotifyingHost ((float) (b % 13) / 12.0f);
+
+                        if (useFloat) p.processBlock (f, midi);
+                        else          p.processBlock (d, midi);
+                    }
+                    p.processBlockBypassed (d, midi);
+                    p.processBlockBypassed (f, midi);
+                    EXPECT_EQ (counter.count(), 0u);
+                }
         }
+}
+
+TEST (ProcessingChain, NoAllocationWhileAnotherThreadChangesParameters)
+{
+    // Counting is per thread: what the automation thread allocates does not count, what it makes
+    // the audio thread do does, including the oversampling switches that take the callback lock.
+    const char* ids[] = { ControlIds::eq1Gain, ControlIds::eq2Freq, ControlIds::eq4Gain, ControlIds::hpFreq,
+                          ControlIds::lpFreq, ControlIds::lsGain, ControlIds::hsFreq, ControlIds::voicing,
+                          ControlIds::mix, ControlIds::oversampling, ControlIds::hammerActive, ControlIds::lbType,
+                          ControlIds::hbType, ControlIds::tremorGain, ControlIds::polarity, ControlIds::bypass };
+
+    for (const bool useFloat : { false, true })
+    {
+        SCOPED_TRACE (useFloat ? "float" : "double");
+        PluginProcessor p;
+        apply (p, configurations().back());
+        p.setProcessingPrecision (useFloat ? juce::AudioProcessor::singlePrecision : juce::AudioProcessor::doublePrecision);
+        p.prepareToPlay (44100.0, 256);
+
+        juce::AudioBuffer<double> d (2, 256);
+        juce::AudioBuffer<float> f (2, 256);
+        juce::MidiBuffer midi;
+        std::atomic<int> changes { 0 };
+        std::atomic<bool> stop { false };
+
+        std::thread automation ([&]
+        {
+            juce::Random r (7);
+            while (! stop.load())
+            {
+                auto* param = p.getValueTreeState().getParameter (ids[r.nextInt ((int) std::size (ids))]);
+                param->setValueNotifyingHost (r.nextFloat());
+                ++changes;
+            }
+        });
+
+        std::size_t allocations = 0;
+        for (int b = 0; b < 400 && (b < 40 || changes.load() < 200); ++b)
+        {
+            d.clear(); f.clear();
+            d.setSample (0, 0, 0.5);  f.setSample (1, 0, 0.5f);
+            ScopedAllocationCounter counter;
+            if (useFloat) p.processBlock (f, midi);
+            else          p.processBlock (d, midi);
+            allocations += counter.count();
+        }
+
+        stop = true;
+        automation.join();
+        EXPECT_GT (changes.load(), 0);
+        EXPECT_EQ (allocations, 0u);
+    }
 }
 
 TEST (ProcessingChain, ParameterAutomationFromAnotherThreadWhileProcessing)
@@ -379,4 +439,158 @@ TEST (ProcessingChain, ParameterAutomationFromAnotherThreadWhileProcessing)
     setParameter (p, ControlIds::eq1Gain, 7.5f);
     EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[0].get(), 7.5f);
     EXPECT_FLOAT_EQ (p.getIirChain().lowBand.gain.load(), 7.5f);
+}
+
+namespace
+{
+    enum class Hostile { nan, plusInfinity, minusInfinity, denormal, squareFullScale, nyquistFullScale, dcFullScale };
+
+    void fillHostile (juce::AudioBuffer<double>& b, Hostile kind)
+    {
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+            {
+                double v = 0.0;
+                switch (kind)
+                {
+                    case Hostile::nan:              v = std::numeric_limits<double>::quiet_NaN(); break;
+                    case Hostile::plusInfinity:     v = std::numeric_limits<double>::infinity(); break;
+                    case Hostile::minusInfinity:    v = -std::numeric_limits<double>::infinity(); break;
+                    case Hostile::denormal:         v = (i % 2 == 0 ? 1.0 : -1.0) * std::numeric_limits<double>::denorm_min() * (double) (i + 1); break;
+                    case Hostile::squareFullScale:  v = (i / 50) % 2 == 0 ? 1.0 : -1.0; break;
+                    case Hostile::nyquistFullScale: v = i % 2 == 0 ? 1.0 : -1.0; break;
+                    case Hostile::dcFullScale:      v = 1.0; break;
+                }
+                b.setSample (ch, i, v);
+            }
+    }
+
+    double peakOf (const juce::AudioBuffer<double>& b)
+    {
+        double peak = 0.0;
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                peak = std::max (peak, std::abs (b.getSample (ch, i)));
+        return peak;
+    }
+}
+
+TEST (ProcessingChain, HostileAudioLeavesFiniteOutputAndTheChainRecovers)
+{
+    // Non-finite input becomes silence at the door; finite input of any shape stays bounded.
+    struct Case { const char* name; Hostile kind; bool finiteInput; };
+    const Case cases[] = {
+        { "NaN", Hostile::nan, false },
+        { "+inf", Hostile::plusInfinity, false },
+        { "-inf", Hostile::minusInfinity, false },
+        { "denormals", Hostile::denormal, true },
+        { "full-scale square", Hostile::squareFullScale, true },
+        { "full-scale Nyquist", Hostile::nyquistFullScale, true },
+        { "full-scale DC", Hostile::dcFullScale, true },
+    };
+    constexpr int blockSize = 512;
+
+    for (const auto& config : configurations())
+    {
+        PluginProcessor p;
+        apply (p, config);
+        p.prepareToPlay (44100.0, blockSize);
+        juce::MidiBuffer midi;
+
+        // The level that clean noise reaches here, once settled, is what recovery is measured against.
+        auto clean = noise (2, blockSize, 3);
+        juce::AudioBuffer<double> block;
+        double settled = 0.0;
+        for (int b = 0; b < 40; ++b)
+        {
+            block.makeCopyOf (clean, true);
+            p.processBlock (block, midi);
+            settled = peakOf (block);
+        }
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (config.name) + ", " + c.name);
+
+            for (int b = 0; b < 3; ++b)
+            {
+                block.setSize (2, blockSize, false, false, true);
+                fillHostile (block, c.kind);
+                p.processBlock (block, midi);
+                ASSERT_TRUE (allFinite (block)) << "hostile block " << b;
+                if (c.finiteInput)
+                {
+                    EXPECT_LT (peakOf (block), 16.0) << "hostile block " << b;
+                }
+            }
+
+            // Every block is finite; the first clean block may still carry the tail, from the second
+            // on the output is back at the level that clean input gives.
+            for (int b = 0; b < 4; ++b)
+            {
+                block.makeCopyOf (clean, true);
+                p.processBlock (block, midi);
+                ASSERT_TRUE (allFinite (block)) << "clean block " << b;
+                if (b >= 1)
+                {
+                    EXPECT_LT (peakOf (block), 4.0 * settled + 0.5) << "clean block " << b;
+                    EXPECT_GT (peakOf (block), 0.1 * settled) << "clean block " << b;
+                }
+            }
+        }
+    }
+}
+
+TEST (ProcessingChain, HostilePrepareCallsAtAnyRateAndBlockSize)
+{
+    const double rates[] = { 8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0, 384000.0 };
+    const int blockSizes[] = { 1, 2, 7, 64, 441, 1024, 8192 };
+
+    for (const bool useFloat : { false, true })
+    {
+        PluginProcessor p;
+        apply (p, configurations()[3]);     // everything on with OS and Hammer: every oversampler runs
+        p.setProcessingPrecision (useFloat ? juce::AudioProcessor::singlePrecision : juce::AudioProcessor::doublePrecision);
+        juce::MidiBuffer midi;
+        juce::Random r (11);
+
+        for (const auto rate : rates)
+            for (const auto blockSize : blockSizes)
+            {
+                SCOPED_TRACE (juce::String (useFloat ? "float " : "double ") + juce::String (rate) + " Hz, " + juce::String (blockSize));
+
+                // Back to back, then once more between blocks.
+                p.prepareToPlay (rate, blockSize);
+                p.prepareToPlay (rates[r.nextInt ((int) std::size (rates))], blockSizes[r.nextInt ((int) std::size (blockSizes))]);
+                p.prepareToPlay (rate, blockSize);
+
+                // A full block, a shorter one and an empty one; long blocks once, short ones a few times.
+                const int lengths[] = { blockSize, juce::jmax (1, blockSize / 3), 0 };
+                for (int round = 0; round < (blockSize >= 1024 ? 1 : 3); ++round)
+                    for (const auto n : lengths)
+                    {
+                        auto signal = noise (2, n, round + 1);
+                        if (useFloat)
+                        {
+                            juce::AudioBuffer<float> f (2, n);
+                            for (int ch = 0; ch < 2; ++ch)
+                                for (int i = 0; i < n; ++i)
+                                    f.setSample (ch, i, (float) signal.getSample (ch, i));
+                            p.processBlock (f, midi);
+                            for (int ch = 0; ch < 2; ++ch)
+                                for (int i = 0; i < n; ++i)
+                                    signal.setSample (ch, i, (double) f.getSample (ch, i));
+                        }
+                        else
+                        {
+                            p.processBlock (signal, midi);
+                        }
+                        ASSERT_TRUE (allFinite (signal));
+                        EXPECT_LT (peakOf (signal), 16.0);
+                    }
+
+                if (blockSize == 64)
+                    p.prepareToPlay (rate, blockSize);    // between blocks of one run
+            }
+    }
 }
