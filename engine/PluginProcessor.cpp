@@ -283,7 +283,8 @@ void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
         mainChain.bypassDelay->process (chunk);
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+template <typename Sample>
+void PluginProcessor::processBlockOf (juce::AudioBuffer<Sample>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     const juce::ScopedLock audioLock (getCallbackLock());
@@ -294,48 +295,23 @@ void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mid
         return;
     }
 
-    if (! prepared.load())
-        return;
-
-    processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
+    if (prepared.load())
+        processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const juce::ScopedLock audioLock (getCallbackLock());
-
-    if (buffer.getNumSamples() < 1)
-    {
-        levelMeters.setAllToFloor();
-        return;
-    }
-
-    if (! prepared.load())
-        return;
-
-    processInChunks (buffer, [this] (auto& chunk) { processChunk (chunk); });
-}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+template <typename Sample>
+void PluginProcessor::processBlockBypassedOf (juce::AudioBuffer<Sample>& buffer) noexcept
 {
     const juce::ScopedLock audioLock (getCallbackLock());
 
-    if (buffer.getNumSamples() < 1 || ! prepared.load())
-        return;
-
-    processInChunks (buffer, [this] (auto& chunk) { bypassChunk (chunk); });
+    if (buffer.getNumSamples() > 0 && prepared.load())
+        processInChunks (buffer, [this] (auto& chunk) { bypassChunk (chunk); });
 }
 
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    const juce::ScopedLock audioLock (getCallbackLock());
-
-    if (buffer.getNumSamples() < 1 || ! prepared.load())
-        return;
-
-    processInChunks (buffer, [this] (auto& chunk) { bypassChunk (chunk); });
-}
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)          { processBlockOf (buffer); }
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)           { processBlockOf (buffer); }
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)  { processBlockBypassedOf (buffer); }
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)   { processBlockBypassedOf (buffer); }
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

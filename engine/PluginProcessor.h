@@ -196,6 +196,12 @@ private:
     template <typename Sample, typename Work>
     void processInChunks (juce::AudioBuffer<Sample>& buffer, Work&& work) noexcept;
 
+    // Audio thread: the float and double host callbacks share these.
+    template <typename Sample>
+    void processBlockOf (juce::AudioBuffer<Sample>& buffer) noexcept;
+    template <typename Sample>
+    void processBlockBypassedOf (juce::AudioBuffer<Sample>& buffer) noexcept;
+
     std::array<std::atomic<float>*, ControlIds::numParameters> rawParameters {};
     std::atomic<bool> modifiedTimerRunning { false };
     std::atomic<bool> prepared { false };
