@@ -1,5 +1,7 @@
 #include "engine/dsp/Tolerance.h"
 
+#include "platform/Clock.h"
+
 #include <atomic>
 
 namespace
@@ -47,7 +49,7 @@ namespace DriftSource
         if (auto* clock = clockOverride.load (std::memory_order_acquire))
             return clock();
 
-        return juce::Time::getMillisecondCounter();
+        return Clock::millisecondCounter();
     }
 
     void setClock (Clock clock) noexcept               { clockOverride.store (clock, std::memory_order_release); }
