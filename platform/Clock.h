@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace Clock
+namespace PlatformClock
 {
     inline juce::uint32 millisecondCounter() noexcept
     {

@@ -49,7 +49,7 @@ namespace DriftSource
         if (auto* clock = clockOverride.load (std::memory_order_acquire))
             return clock();
 
-        return Clock::millisecondCounter();
+        return PlatformClock::millisecondCounter();
     }
 
     void setClock (Clock clock) noexcept               { clockOverride.store (clock, std::memory_order_release); }
