@@ -178,3 +178,45 @@ TEST (Host, ProcessesMonoBlocks)
         ASSERT_TRUE (allFiniteAndBounded (buffer));
     }
 }
+
+TEST (Host, StateStreamsFromOneInstanceIntoAFreshOne)
+{
+    auto source = load();
+    ASSERT_NE (source, nullptr);
+    testing_support::OpenEditor sourceEditor (*source);   // "OS" on changes the latency
+
+    // Every parameter somewhere off its default, as a session would hold them.
+    const auto& params = source->getParameters();
+    for (int i = 0; i < params.size(); ++i)
+        params[i]->setValueNotifyingHost (params[i]->getDefaultValue() < 0.5f ? 0.8f : 0.2f);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+
+    auto target = load();
+    ASSERT_NE (target, nullptr);
+    testing_support::OpenEditor targetEditor (*target);
+    target->setStateInformation (state.getData(), (int) state.getSize());
+
+    const auto& restored = target->getParameters();
+    ASSERT_EQ (restored.size(), params.size());
+    for (int i = 0; i < params.size(); ++i)
+    {
+        SCOPED_TRACE (params[i]->getName (100));
+        // The texts are the plug-in's own, of the value it holds (the host caches what it sent).
+        EXPECT_EQ (restored[i]->getCurrentValueAsText(), params[i]->getCurrentValueAsText());
+    }
+
+    // And the restored instance plays.
+    target->prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int b = 0; b < 20; ++b)
+    {
+        fillWithSine (buffer, b * 512);
+        target->processBlock (buffer, midi);
+        ASSERT_TRUE (allFiniteAndBounded (buffer));
+    }
+    EXPECT_GT (buffer.getRMSLevel (0, 0, 512), 0.01f);
+}

@@ -2,6 +2,7 @@
 // hosting, compared with what the processor itself reports for the same settings.
 
 #include "TestPaths.h"
+#include "support/HostedPlugin.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -65,13 +66,8 @@ TEST (HostLatency, HostSeesTheOversamplingLatency)
     auto instance = loadBundle();
     ASSERT_NE (instance, nullptr);
 
-    // A Linux host hands the plug-in its run loop through the editor's frame; without it, JUCE's
-    // client runs its messages (and so its latency report) on a thread of its own.
-    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    testing_support::OpenEditor editor (*instance);
+    ASSERT_TRUE (editor.isOpen());
 
     instance->prepareToPlay (rate, blockSize);
 
@@ -94,5 +90,4 @@ TEST (HostLatency, HostSeesTheOversamplingLatency)
     }
 
     instance->releaseResources();
-    editor.reset();
 }

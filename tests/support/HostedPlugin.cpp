@@ -25,4 +25,17 @@ namespace testing_support
 
         return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
     }
+
+    OpenEditor::OpenEditor (juce::AudioPluginInstance& instance)
+        : editor (instance.createEditorIfNeeded())
+    {
+        if (editor != nullptr)
+        {
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        }
+    }
+
+    OpenEditor::~OpenEditor() = default;
 }

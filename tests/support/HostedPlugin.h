@@ -14,4 +14,19 @@ namespace testing_support
     /** A new instance of the plug-in, or nullptr with the reason in `error`. */
     std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, int blockSize,
                                                                 juce::String& error);
+
+    /** Keeps the plug-in's editor open on the desktop. A Linux host hands the plug-in its run loop
+        through the editor's frame; without it, JUCE's client runs its messages (and so its
+        restartComponent calls, e.g. for a latency change) on a thread of its own. Needs a display. */
+    class OpenEditor
+    {
+    public:
+        explicit OpenEditor (juce::AudioPluginInstance& instance);
+        ~OpenEditor();
+
+        bool isOpen() const noexcept  { return editor != nullptr; }
+
+    private:
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
 }
