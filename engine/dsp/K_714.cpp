@@ -138,7 +138,21 @@ void K_714::cubicShapeBlock (const float* in, float* out, int n) noexcept
 __attribute__ ((target_clones ("avx2", "default")))
 void K_714::sineShapeRawBlock (const float* in, float* out, int n) noexcept
 {
-    for (int i = 0; i + 4 <= n; i += 4)
+    int i = 0;
+
+    // Two groups at a time: the three sines of a group depend on each other, the groups do not.
+    for (; i + 8 <= n; i += 8)
+    {
+        stk::VectorOf<4>::Float v, w;
+        std::memcpy (&v, in + i, sizeof (v));
+        std::memcpy (&w, in + i + 4, sizeof (w));
+        v = sineShapeRawN<4> (v);
+        w = sineShapeRawN<4> (w);
+        std::memcpy (out + i, &v, sizeof (v));
+        std::memcpy (out + i + 4, &w, sizeof (w));
+    }
+
+    for (; i + 4 <= n; i += 4)
     {
         stk::VectorOf<4>::Float v;
         std::memcpy (&v, in + i, sizeof (v));
