@@ -11,6 +11,7 @@
 #include "engine/ControlIds.h"
 #include "engine/dsp/DSPContext.h"
 #include "engine/dsp/OnePoleLP.h"
+#include "engine/dsp/VectorSine.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
@@ -18,6 +19,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <emmintrin.h>
+#include <limits>
 
 class K_714
 {
@@ -72,6 +75,39 @@ public:
         return shaperNow == sineShaper ? driveSine (x, channel) : driveCubic (x, channel);
     }
 
+    /** Audio thread: one element's working copy for runs of frames of channels 0 and 1 (or of
+        channel 0 alone), with the tracker states in registers. Each channel has its own ramp and
+        DC tracker and the shaper looks at no other sample, so the shaping of a whole run is done
+        first, many samples at a time, and only the trackers run sample by sample; every value is
+        the one driveSample gives. Made by beginLanes, handed back to endLanes when done. */
+    class Lanes
+    {
+    public:
+        static constexpr int maxRun = 64;
+
+        /** Audio thread: the drive operation over up to maxRun frames in place (right null for a
+            mono run); the samples pass unchanged when the element does not drive. */
+        void drive (double* left, double* right, int numFrames) noexcept;
+
+    private:
+        friend class K_714;
+        K_714* owner = nullptr;
+        bool driving = false, gliding = false, stereo = true, sine = false;
+        __m128d amount, oneMinusAmount, coefficient, oneMinusCoefficient, state;
+    };
+
+    /** Audio thread: applies a pending setting and starts runs of both channels (stereo) or of
+        channel 0 alone. */
+    Lanes beginLanes (bool stereo) noexcept;
+
+    /** Audio thread: keeps the tracker states of the runs started by beginLanes. */
+    void endLanes (const Lanes& lanes) noexcept;
+
+    /** Any thread: the shapers over n floats (a multiple of 4), in to out; the same values as
+        cubicShape and sineShapeRaw on each. */
+    static void cubicShapeBlock (const float* in, float* out, int n) noexcept;
+    static void sineShapeRawBlock (const float* in, float* out, int n) noexcept;
+
     float getAmount() const noexcept            { return amount.load(); }
     float getFilterFrequency() const noexcept   { return corner.load(); }
     int getShaperMode() const noexcept          { return shaperMode.load(); }
@@ -96,16 +132,49 @@ public:
 
     static float sineShapeRaw (float x) noexcept     // before the DC removal and the trim
     {
-        const float s1 = std::sin (x);
-        const float s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
-        const float s2 = std::sin (s1p4 * s1p4 + s1 - 0.1f);
-        const float s2p2 = s2 * s2;
-        const float s3 = std::sin (s2p2 * s2p2 + s2 - 0.1f);
+        const stk::VectorOf<4>::Float v = { x, 0.0f, 0.0f, 0.0f };
+        return sineShapeRawN<4> (v)[0];
+    }
+
+    /** The raw sine shaper on N lanes: every step single precision as in the formula. */
+    template <int N>
+    static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float sineShapeRawN (typename stk::VectorOf<N>::Float x) noexcept
+    {
+        const auto s1 = stk::sines<N> (x);
+        const auto s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
+        const auto s2 = stk::sines<N, false> (s1p4 * s1p4 + s1 - 0.1f);
+        const auto s2p2 = s2 * s2;
+        const auto s3 = stk::sines<N, false> (s2p2 * s2p2 + s2 - 0.1f);
         return s3 * s3 + s3 - 0.1f;
+    }
+
+    /** The cubic shaper on N lanes, the arithmetic of cubicShape on each. */
+    template <int N>
+    static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float cubicShapeN (typename stk::VectorOf<N>::Float x, float trim) noexcept
+    {
+        using D = typename stk::VectorOf<N>::Double;
+        constexpr double oneThird = 1.0 / 3.0;
+        auto v = x < -1.0f ? -1.0f : (1.0f < x ? 1.0f : x);     // NaN passes, as in jlimit
+
+        for (int i = 0; i < 3; ++i)
+        {
+            const auto v2 = v * v;
+            v = __builtin_convertvector ((1.0 - __builtin_convertvector (v2, D) * oneThird) * (1.5 * __builtin_convertvector (v, D)),
+                                         typename stk::VectorOf<N>::Float);
+        }
+
+        return v * trim;
     }
 
 private:
     void applyPending() noexcept;
+
+    __m128d nextAmounts (bool stereo) noexcept
+    {
+        const auto a0 = (double) (float) amountRamps[0].getNextValue();
+        const auto a1 = stereo ? (double) (float) amountRamps[1].getNextValue() : a0;
+        return _mm_set_pd (a1, a0);
+    }
 
     // The drive operation for each shaper; inline so that the fused stage loops keep the chains of
     // several elements and of both channels in flight together.

@@ -1,5 +1,6 @@
 #include "engine/dsp/Saturators.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -9,55 +10,33 @@ namespace
         return dB <= -100.0f ? 0.0f : std::pow (10.0f, dB / 20.0f);
     }
 
-    // Every sample of channels 0 and 1 through one saturator (further channels pass unchanged). The
-    // order of the two channels does not matter, since each has its own ramp and tracker.
-    void runSaturator (K_714& saturator, const juce::dsp::AudioBlock<double>& block) noexcept
-    {
-        const auto numSamples = (int) block.getNumSamples();
+    constexpr int chunk = K_714::Lanes::maxRun;
 
-        if (block.getNumChannels() >= 2)
-            saturator.processStereo (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
-        else if (block.getNumChannels() == 1)
-            saturator.processChannel (block.getChannelPointer (0), numSamples, 0);
-    }
-
-    // Every sample through first and then second, both channels in one loop; the same as running
-    // first over the block and then second, because neither element looks at another sample.
+    // Every sample through first and then second; the same as running first over the block and
+    // then second, because neither element looks at another sample.
     void runSeries (K_714& first, K_714& second, const juce::dsp::AudioBlock<double>& block) noexcept
     {
-        const bool firstDrives = first.beginBlock();
-        const bool secondDrives = second.beginBlock();
-
-        if (! firstDrives || ! secondDrives)
-        {
-            runSaturator (first, block);
-            runSaturator (second, block);
-            return;
-        }
-
         const auto numSamples = (int) block.getNumSamples();
         const auto numChannels = juce::jmin ((int) block.getNumChannels(), 2);
 
-        if (numChannels == 2)
-        {
-            auto* left = block.getChannelPointer (0);
-            auto* right = block.getChannelPointer (1);
+        if (numChannels == 0)
+            return;
 
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto l = first.driveSample (left[i], 0);
-                const auto r = first.driveSample (right[i], 1);
-                left[i] = second.driveSample (l, 0);
-                right[i] = second.driveSample (r, 1);
-            }
-        }
-        else if (numChannels == 1)
-        {
-            auto* data = block.getChannelPointer (0);
+        auto* left = block.getChannelPointer (0);
+        auto* right = numChannels == 2 ? block.getChannelPointer (1) : nullptr;
+        auto a = first.beginLanes (right != nullptr);
+        auto b = second.beginLanes (right != nullptr);
 
-            for (int i = 0; i < numSamples; ++i)
-                data[i] = second.driveSample (first.driveSample (data[i], 0), 0);
+        for (int start = 0; start < numSamples; start += chunk)
+        {
+            const auto n = juce::jmin (chunk, numSamples - start);
+            auto* r = right != nullptr ? right + start : nullptr;
+            a.drive (left + start, r, n);
+            b.drive (left + start, r, n);
         }
+
+        first.endLanes (a);
+        second.endLanes (b);
     }
 }
 
@@ -210,18 +189,6 @@ void DifferenceSaturator::process (const juce::dsp::AudioBlock<double>& block) n
     const auto numSamples = (int) block.getNumSamples();
     const auto gain = (double) outputGain.load();
 
-    // An element that does not drive passes its sample unchanged.
-    const bool d1 = k1.beginBlock(), d2 = k2.beginBlock(), d3 = k3.beginBlock(), d4 = k4.beginBlock();
-
-    const auto difference = [&] (double x, size_t ch) noexcept
-    {
-        auto harder = d2 ? k2.driveSample (x, ch) : x;
-        harder = d4 ? k4.driveSample (harder, ch) : harder;
-        auto softer = d1 ? k1.driveSample (x, ch) : x;
-        softer = d3 ? k3.driveSample (softer, ch) : softer;
-        return (harder - softer + x) * gain;
-    };
-
     for (int ch = 2; ch < numChannels; ++ch)
     {
         auto* data = block.getChannelPointer ((size_t) ch);
@@ -230,24 +197,56 @@ void DifferenceSaturator::process (const juce::dsp::AudioBlock<double>& block) n
             data[i] = (data[i] - data[i] + data[i]) * gain;
     }
 
-    if (numChannels >= 2)
-    {
-        auto* left = block.getChannelPointer (0);
-        auto* right = block.getChannelPointer (1);
+    if (numChannels == 0)
+        return;
 
-        for (int i = 0; i < numSamples; ++i)
+    // An element that does not drive passes its sample unchanged. The softer chain runs on a copy,
+    // a chunk at a time, each element over the whole chunk (see runSeries).
+    const bool stereo = numChannels >= 2;
+    auto* left = block.getChannelPointer (0);
+    auto* right = stereo ? block.getChannelPointer (1) : nullptr;
+    auto l1 = k1.beginLanes (stereo), l2 = k2.beginLanes (stereo), l3 = k3.beginLanes (stereo), l4 = k4.beginLanes (stereo);
+    const auto g = _mm_set1_pd (gain);
+    alignas (16) double dry[2][chunk], softer[2][chunk];
+
+    for (int start = 0; start < numSamples; start += chunk)
+    {
+        const auto n = juce::jmin (chunk, numSamples - start);
+        auto* l = left + start;
+        auto* r = stereo ? right + start : nullptr;
+
+        std::copy (l, l + n, dry[0]);
+        std::copy (l, l + n, softer[0]);
+
+        if (stereo)
         {
-            left[i] = difference (left[i], 0);
-            right[i] = difference (right[i], 1);
+            std::copy (r, r + n, dry[1]);
+            std::copy (r, r + n, softer[1]);
+        }
+
+        auto* sr = stereo ? softer[1] : nullptr;
+        l2.drive (l, r, n);
+        l4.drive (l, r, n);
+        l1.drive (softer[0], sr, n);
+        l3.drive (softer[0], sr, n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = _mm_set_pd (stereo ? dry[1][i] : 0.0, dry[0][i]);
+            const auto harder = _mm_set_pd (stereo ? r[i] : 0.0, l[i]);
+            const auto soft = _mm_set_pd (stereo ? softer[1][i] : 0.0, softer[0][i]);
+            const auto y = _mm_mul_pd (_mm_add_pd (_mm_sub_pd (harder, soft), x), g);
+            _mm_storel_pd (l + i, y);
+
+            if (stereo)
+                _mm_storeh_pd (r + i, y);
         }
     }
-    else if (numChannels == 1)
-    {
-        auto* data = block.getChannelPointer (0);
 
-        for (int i = 0; i < numSamples; ++i)
-            data[i] = difference (data[i], 0);
-    }
+    k1.endLanes (l1);
+    k2.endLanes (l2);
+    k3.endLanes (l3);
+    k4.endLanes (l4);
 }
 
 void DifferenceSaturator::process (juce::AudioBuffer<double>& buffer) noexcept   { process (juce::dsp::AudioBlock<double> (buffer)); }
