@@ -23,7 +23,7 @@ public:
     IRProcessor();
     ~IRProcessor() override;
 
-    /** Caller holds responseLock. Stores the spec and sizes the buffers for one measurement. */
+    /** Caller holds responseLock. Stores the process spec and sizes the buffers for one measurement. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     /** Caller holds responseLock. The function that runs the measuring chain over a buffer in place. */

@@ -29,7 +29,7 @@ void DualBiquad::prepare (const juce::dsp::ProcessSpec& newSpec)
 {
     spec = newSpec;
 
-    // Sections keep state for two channels whatever the spec says: the buffer decides what runs.
+    // Sections keep state for two channels whatever the process spec says: the buffer decides what runs.
     auto sectionSpec = spec;
     sectionSpec.numChannels = 2;
 

@@ -26,7 +26,7 @@ public:
 
     explicit DualBiquad (int kind);
 
-    /** Prepare thread: stores the spec, clears the state, resets the ramps to the working settings
+    /** Prepare thread: stores the process spec, clears the state, resets the ramps to the working settings
         and computes the coefficients. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 

@@ -26,7 +26,7 @@ public:
     /** kind is DualBiquad::peak (LB, LMB) or DualBiquad::nyquistPeak (MHB, HB). */
     EqBand (int kind, juce::String name);
 
-    /** Prepare thread: stores the spec, prepares both filters and recomputes them from the fields. */
+    /** Prepare thread: stores the process spec, prepares both filters and recomputes them from the fields. */
     void prepare (const juce::dsp::ProcessSpec& newSpec);
 
     /** Clears both filters' state. */

@@ -37,7 +37,7 @@ public:
     explicit TransformerColourStage (stk::DSPContext& context);
 
     /** Prepare thread: voicing saturator prepared with the range minimum in mode 0, difference
-        saturator prepared, colour buffer sized to the spec, all corners 25 Hz. */
+        saturator prepared, colour buffer sized to the process spec, all corners 25 Hz. */
     void prepare (const juce::dsp::ProcessSpec& spec, float voicingRangeMinimum);
 
     /** Audio thread: adds S(x 10^-1.15) x 10^1.15 x 10^-3.25 to x, S being the voicing saturator and
