@@ -3,6 +3,7 @@
 // Small helpers for tests that drive the processor's audio path directly.
 
 #include "engine/PluginProcessor.h"
+#include "support/AudioChecks.h"
 #include "engine/dsp/Tolerance.h"
 
 #include <cmath>
@@ -39,15 +40,6 @@ namespace testing_support
             for (int i = 0; i < samples; ++i)
                 b.setSample (ch, i, (r.nextDouble() * 2.0 - 1.0) * 0.5);
         return b;
-    }
-
-    inline bool allFinite (const juce::AudioBuffer<double>& b)
-    {
-        for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (ch, i)))
-                    return false;
-        return true;
     }
 
     /** Runs the buffer through the processor in blocks of `blockSize` (double precision). */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/AudioChecks.h"
+
 // Measuring tools for the DSP stage tests: impulse responses taken block by block through a stage,
 // the response at an exact frequency (a single-bin DFT, so no bin spacing gets in the way), and a
 // scoped fake clock and random source for the drift.
@@ -66,15 +68,7 @@ namespace dsptest
         return 20.0 * std::log10 (std::abs (responseAt (h, frequency, rate)));
     }
 
-    inline bool allFinite (const juce::AudioBuffer<double>& b)
-    {
-        for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (ch, i)))
-                    return false;
-
-        return true;
-    }
+    using testing_support::allFinite;
 
     /** While alive, the drift reads a clock the test moves by hand, and the random source can be
         pinned to one draw (n of 0 .. 9999); otherwise every thread's generator is seeded. */
