@@ -1,12 +1,11 @@
 #pragma once
 
-#include "support/AudioChecks.h"
-
 // Measuring tools for the DSP stage tests: impulse responses taken block by block through a stage,
 // the response at an exact frequency (a single-bin DFT, so no bin spacing gets in the way), and a
 // scoped fake clock and random source for the drift.
 
 #include "engine/dsp/Tolerance.h"
+#include "support/AudioChecks.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
