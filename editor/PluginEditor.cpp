@@ -3,7 +3,7 @@
 #include "engine/PluginProcessor.h"
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p)
+    : juce::AudioProcessorEditor (p)
 {
     setSize (372, 689);
 }

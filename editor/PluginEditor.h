@@ -16,7 +16,5 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    PluginProcessor& processor;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

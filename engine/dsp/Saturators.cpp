@@ -42,7 +42,7 @@ namespace
 
 //==============================================================================
 VoicingSaturator::VoicingSaturator (stk::DSPContext& ctx)
-    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+    : saturatorA (ctx), saturatorB (ctx)
 {
 }
 
@@ -114,7 +114,7 @@ void VoicingSaturator::process (juce::AudioBuffer<double>& buffer) noexcept     
 
 //==============================================================================
 DriveSaturatorPair::DriveSaturatorPair (stk::DSPContext& ctx)
-    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+    : saturatorA (ctx), saturatorB (ctx)
 {
 }
 
@@ -151,7 +151,7 @@ void DriveSaturatorPair::process (juce::AudioBuffer<double>& buffer) noexcept   
 
 //==============================================================================
 DifferenceSaturator::DifferenceSaturator (stk::DSPContext& ctx)
-    : k1 (ctx), k2 (ctx), k3 (ctx), k4 (ctx), context (&ctx)
+    : k1 (ctx), k2 (ctx), k3 (ctx), k4 (ctx)
 {
 }
 
@@ -253,7 +253,7 @@ void DifferenceSaturator::process (juce::AudioBuffer<double>& buffer) noexcept  
 
 //==============================================================================
 TrimmedSaturatorPair::TrimmedSaturatorPair (stk::DSPContext& ctx)
-    : saturatorA (ctx), saturatorB (ctx), context (&ctx)
+    : saturatorA (ctx), saturatorB (ctx)
 {
 }
 

@@ -43,7 +43,6 @@ public:
 private:
     void processSamples (const juce::dsp::AudioBlock<double>& block, bool applyGain) noexcept;
 
-    stk::DSPContext* context;
     std::atomic<float> outputGain { 0.0f };     // dB
     std::atomic<float> corner { 15.0f };
     std::atomic<float> voicing { 0.0f };
@@ -71,7 +70,6 @@ public:
     K_714 saturatorA, saturatorB;
 
 private:
-    stk::DSPContext* context;
     std::atomic<float> corner { 15.0f };
 };
 
@@ -99,7 +97,6 @@ public:
 
 private:
     std::atomic<float> corner { 20.0f };
-    stk::DSPContext* context;
     std::atomic<float> outputGain { 1.0f };     // linear
 };
 
@@ -128,7 +125,6 @@ public:
 private:
     void processSamples (const juce::dsp::AudioBlock<double>& block, bool applyTrim) noexcept;
 
-    stk::DSPContext* context;
     float trim = -0.1f;     // dB
     std::atomic<float> corner { 20.0f };
 };

@@ -13,7 +13,7 @@ namespace
 }
 
 InputTransformerStage::InputTransformerStage (stk::DSPContext& ctx)
-    : voicingSaturator (ctx), drivePair (ctx), context (&ctx)
+    : voicingSaturator (ctx), drivePair (ctx)
 {
 }
 
@@ -42,7 +42,7 @@ void InputTransformerStage::process (juce::AudioBuffer<double>& buffer) noexcept
 
 //==============================================================================
 TransformerColourStage::TransformerColourStage (stk::DSPContext& ctx)
-    : voicingSaturator (ctx), differenceSaturator (ctx), context (&ctx)
+    : voicingSaturator (ctx), differenceSaturator (ctx)
 {
 }
 

@@ -27,8 +27,6 @@ public:
     VoicingSaturator voicingSaturator;
     DriveSaturatorPair drivePair;
 
-private:
-    stk::DSPContext* context;
 };
 
 class TransformerColourStage
@@ -49,6 +47,5 @@ public:
     DifferenceSaturator differenceSaturator;
 
 private:
-    stk::DSPContext* context;
     juce::AudioBuffer<double> colourBuffer;
 };
