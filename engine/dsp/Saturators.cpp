@@ -40,6 +40,22 @@ namespace
     }
 }
 
+namespace
+{
+    /** A sine-shaped A and a cubic B, both at the corner, both silent until given an amount. */
+    void prepareSineAndCubicPair (K_714& a, K_714& b, const juce::dsp::ProcessSpec& spec, float corner)
+    {
+        a.prepare (spec);
+        b.prepare (spec);
+        a.setShaperMode (K_714::sineShaper);
+        b.setShaperMode (K_714::cubicShaper);
+        a.setFilterFrequency (corner);
+        b.setFilterFrequency (corner);
+        a.setAmount (0.0f);
+        b.setAmount (0.0f);
+    }
+}
+
 //==============================================================================
 VoicingSaturator::VoicingSaturator (stk::DSPContext& ctx)
     : saturatorA (ctx), saturatorB (ctx)
@@ -48,14 +64,7 @@ VoicingSaturator::VoicingSaturator (stk::DSPContext& ctx)
 
 void VoicingSaturator::prepare (const juce::dsp::ProcessSpec& spec, float minimum)
 {
-    saturatorA.prepare (spec);
-    saturatorB.prepare (spec);
-    saturatorA.setShaperMode (K_714::sineShaper);
-    saturatorB.setShaperMode (K_714::cubicShaper);
-    saturatorA.setFilterFrequency (corner.load());
-    saturatorB.setFilterFrequency (corner.load());
-    saturatorA.setAmount (0.0f);
-    saturatorB.setAmount (0.0f);
+    prepareSineAndCubicPair (saturatorA, saturatorB, spec, corner.load());
     rangeMinimum.store (minimum);
 }
 
@@ -259,14 +268,7 @@ TrimmedSaturatorPair::TrimmedSaturatorPair (stk::DSPContext& ctx)
 
 void TrimmedSaturatorPair::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    saturatorA.prepare (spec);
-    saturatorB.prepare (spec);
-    saturatorA.setShaperMode (K_714::sineShaper);
-    saturatorB.setShaperMode (K_714::cubicShaper);
-    saturatorA.setFilterFrequency (corner.load());
-    saturatorB.setFilterFrequency (corner.load());
-    saturatorA.setAmount (0.0f);
-    saturatorB.setAmount (0.0f);
+    prepareSineAndCubicPair (saturatorA, saturatorB, spec, corner.load());
 }
 
 void TrimmedSaturatorPair::setAmounts (float amountA, float amountB) noexcept
