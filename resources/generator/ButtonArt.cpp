@@ -193,6 +193,16 @@ namespace
     }
 
     // Lit symbols behind dark glass: dim when off, glowing litColour when on.
+    /** The machined bezel a window or a key sits in: `grow` wider than the area, with its shadow. */
+    void paintBezel (juce::Graphics& g, Rectangle<float> area, float grow, float corner)
+    {
+        juce::Path bezel;
+        bezel.addRoundedRectangle (area.expanded (grow), corner);
+        art::drawShadow (g, bezel, 1.4f, 1.4f, 0.7f);
+        g.setGradientFill (juce::ColourGradient (Colour (0xff6b6f75), area.getX(), area.getY(), Colour (0xff26282c), area.getRight(), area.getBottom(), false));
+        g.fillPath (bezel);
+    }
+
     void paintWindowFrame (juce::Graphics& g, Rectangle<float> area, float corner, bool lit, Colour litColour, const Icon& icon)
     {
         art::drawGlassWindow (g, area, corner);
@@ -213,11 +223,7 @@ namespace
                 area = area.withSizeKeepingCentre (juce::jmin (area.getWidth(), area.getHeight()), juce::jmin (area.getWidth(), area.getHeight()));
             const float corner = round ? area.getWidth() * 0.5f : 4.0f;
             // The window sits in a machined bezel.
-            juce::Path bezel;
-            bezel.addRoundedRectangle (area.expanded (2.5f), corner + 2.5f);
-            art::drawShadow (g, bezel, 1.4f, 1.4f, 0.7f);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff6b6f75), area.getX(), area.getY(), Colour (0xff26282c), area.getRight(), area.getBottom(), false));
-            g.fillPath (bezel);
+            paintBezel (g, area, 2.5f, corner + 2.5f);
             paintWindowFrame (g, area, corner, f == 1, litColour, icon);
         });
     }
@@ -264,11 +270,7 @@ namespace
         return art::renderStrip (w, h, 3, [=] (juce::Graphics& g, int f)
         {
             const auto window = Rectangle<float> ((float) w, (float) h).reduced (3.0f, 4.0f);
-            juce::Path bezel;
-            bezel.addRoundedRectangle (window.expanded (2.0f), 6.0f);
-            art::drawShadow (g, bezel, 1.4f, 1.4f, 0.7f);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff6b6f75), window.getX(), window.getY(), Colour (0xff26282c), window.getRight(), window.getBottom(), false));
-            g.fillPath (bezel);
+            paintBezel (g, window, 2.0f, 6.0f);
             art::drawGlassWindow (g, window, 4.0f);
             for (int i = 0; i < 3; ++i)
             {
@@ -314,11 +316,7 @@ namespace
         return art::renderStrip (w, h, 2, [=] (juce::Graphics& g, int f)
         {
             const auto area = Rectangle<float> ((float) w, (float) h).reduced (6.0f, 8.0f);
-            juce::Path bezel;
-            bezel.addRoundedRectangle (area.expanded (2.5f), 6.5f);
-            art::drawShadow (g, bezel, 1.4f, 1.4f, 0.7f);
-            g.setGradientFill (juce::ColourGradient (Colour (0xff6b6f75), area.getX(), area.getY(), Colour (0xff26282c), area.getRight(), area.getBottom(), false));
-            g.fillPath (bezel);
+            paintBezel (g, area, 2.5f, 6.5f);
             paintWindowFrame (g, area, 4.0f, true, c::amber, [f] (juce::Graphics& lg, Rectangle<float> a, Colour ink)
             {
                 auto top = a.withHeight (a.getHeight() * 0.45f).reduced (3.0f, 2.0f);

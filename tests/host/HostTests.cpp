@@ -44,6 +44,27 @@ namespace
                     return false;
         return true;
     }
+
+    struct Played { bool finiteAndBounded = true; float lastBlockRms = 0.0f; };
+
+    /** Plays blocks of a sine through the prepared plug-in, as a host would. */
+    template <typename Sample>
+    Played playSine (juce::AudioPluginInstance& plugin, int channels, int blockSize, int blocks)
+    {
+        Played played;
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<Sample> buffer (channels, blockSize);
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            fillWithSine (buffer, b * blockSize);
+            plugin.processBlock (buffer, midi);
+            played.finiteAndBounded = played.finiteAndBounded && allFiniteAndBounded (buffer);
+        }
+
+        played.lastBlockRms = (float) buffer.getRMSLevel (0, 0, blockSize);
+        return played;
+    }
 }
 
 TEST (Host, ScansAsOneEffectWithItsIdentity)
@@ -135,29 +156,12 @@ TEST (Host, ProcessesFloatAndDoubleBlocksAtEveryRateAndSize)
                 plugin->setProcessingPrecision (precision);
                 plugin->prepareToPlay (rate, block);
 
-                juce::MidiBuffer midi;
                 const auto blocks = juce::jmax (2, 8192 / block);
-                bool ok = true;
+                const auto played = precision == juce::AudioProcessor::doublePrecision
+                                        ? playSine<double> (*plugin, 2, block, blocks)
+                                        : playSine<float> (*plugin, 2, block, blocks);
 
-                for (int b = 0; b < blocks; ++b)
-                {
-                    if (precision == juce::AudioProcessor::doublePrecision)
-                    {
-                        juce::AudioBuffer<double> buffer (2, block);
-                        fillWithSine (buffer, b * block);
-                        plugin->processBlock (buffer, midi);
-                        ok = ok && allFiniteAndBounded (buffer);
-                    }
-                    else
-                    {
-                        juce::AudioBuffer<float> buffer (2, block);
-                        fillWithSine (buffer, b * block);
-                        plugin->processBlock (buffer, midi);
-                        ok = ok && allFiniteAndBounded (buffer);
-                    }
-                }
-
-                EXPECT_TRUE (ok);
+                EXPECT_TRUE (played.finiteAndBounded);
                 plugin->releaseResources();
             }
 }
@@ -169,14 +173,7 @@ TEST (Host, ProcessesMonoBlocks)
     ASSERT_TRUE (plugin->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
     plugin->prepareToPlay (48000.0, 256);
 
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (1, 256);
-    for (int b = 0; b < 40; ++b)
-    {
-        fillWithSine (buffer, b * 256);
-        plugin->processBlock (buffer, midi);
-        ASSERT_TRUE (allFiniteAndBounded (buffer));
-    }
+    EXPECT_TRUE (playSine<float> (*plugin, 1, 256, 40).finiteAndBounded);
 }
 
 TEST (Host, StateStreamsFromOneInstanceIntoAFreshOne)
@@ -210,13 +207,7 @@ TEST (Host, StateStreamsFromOneInstanceIntoAFreshOne)
 
     // And the restored instance plays.
     target->prepareToPlay (48000.0, 512);
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> buffer (2, 512);
-    for (int b = 0; b < 20; ++b)
-    {
-        fillWithSine (buffer, b * 512);
-        target->processBlock (buffer, midi);
-        ASSERT_TRUE (allFiniteAndBounded (buffer));
-    }
-    EXPECT_GT (buffer.getRMSLevel (0, 0, 512), 0.01f);
+    const auto played = playSine<float> (*target, 2, 512, 20);
+    EXPECT_TRUE (played.finiteAndBounded);
+    EXPECT_GT (played.lastBlockRms, 0.01f);
 }
