@@ -69,10 +69,15 @@ public:
     static bool isEmbeddedTypefaceInstalled();
 
 private:
+    static bool preloadArtwork();
+
+    // First of all members: the artwork every look-and-feel below takes is decoded here, several
+    // images at a time, before any of them asks for its own.
+    bool artworkPreloaded = preloadArtwork();
+
     void placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
                       float imageX, float imageY, float imageW, float imageH);
     void setUpButton (juce::Button& button, LAFs::ButtonLAF& laf);
-    void setMainControlsVisible (bool visible);
     static void removeButtonKeyboardFocus (juce::Component& parent);
     void drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity);
     float designWidth() const noexcept;

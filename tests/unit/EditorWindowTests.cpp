@@ -186,7 +186,15 @@ TEST_F (EditorWindow, HelpBoxFollowsTheMouseAndStaysOnAPressedKnob)
         EXPECT_EQ (e.getHelpSubject(), c.subject) << c.name;
     }
 
-    // The help flag comes from the Default preset: missing means shown.
+    // The help flag comes from the Default preset: missing means shown, stored 1 hidden.
+    EXPECT_EQ (helpVisible.load(), 1.0f);
+    closeEditor();
+    ASSERT_TRUE (processor->setDefaultPresetValue (1, ExtraKeys::tooltip, extraType));
+    openEditor();
+    EXPECT_EQ (helpVisible.load(), 0.0f);
+    closeEditor();
+    ASSERT_TRUE (processor->setDefaultPresetValue (2, ExtraKeys::tooltip, extraType));
+    openEditor();
     EXPECT_EQ (helpVisible.load(), 1.0f);
 }
 
