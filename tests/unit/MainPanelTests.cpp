@@ -299,3 +299,33 @@ TEST_F (MainPanel, BandGlowShowsForASwitchedOffBandAndFollowsItsGain)
     EXPECT_GT (offLow.getRed(), on.getRed());
     EXPECT_GT (offHigh.getRed(), offLow.getRed());
 }
+
+TEST_F (MainPanel, ChildrenStackInTheOrderTheyAreSetUp)
+{
+    auto& e = openEditor();
+    auto& p = e.panel;
+    // Later is on top: each stepped selector lies over its knob, the type buttons over their strip.
+    const juce::Component* order[] = {
+        &p.dumpInfoButton, &p.mixSlider, &p.lpfSlider, &p.lpSwitch, &p.hbSwitch, &p.hbGainSlider, &p.hbFreqSlider,
+        &p.hbStepSlider, &p.hbTypeSlider, &p.hbStepSwitch, &p.hbTypeButtons[0], &p.hbTypeButtons[2], &p.voicingSlider,
+        &p.hmbSwitch, &p.hmbFreqSlider, &p.hmbStepSlider, &p.hmbTypeSlider, &p.hmbTypeButtons[2], &p.mainOutSlider,
+        &p.trimOutSlider, &p.levelMeter, &p.meterInButton, &p.meterOutButton, &p.lmbSwitch, &p.lmbFreqSlider,
+        &p.lmbStepSlider, &p.lmbTypeSlider, &p.lmbTypeButtons[2], &p.hpSwitch, &p.hpfSlider, &p.lbSwitch,
+        &p.lbFreqSlider, &p.lbStepSlider, &p.lbTypeSlider, &p.lbStepSwitch, &p.tremorSlider, &p.lbTypeButtons[2],
+        &p.lsGainSlider, &p.lsFreqSlider, &p.lsSwitch, &p.hsFreqSlider, &p.hsGainSlider, &p.hsSwitch,
+        &p.bypassSwitch, &p.polaritySwitch, &p.osSwitch, &p.hammerSwitch, &p.dualMonoSwitch, &p.abButton, &p.copyButton,
+    };
+    int last = -1;
+    for (const auto* c : order)
+    {
+        const int index = p.getIndexOfChildComponent (c);
+        EXPECT_GT (index, last) << c->getName();
+        last = index;
+    }
+
+    // A press on a stepped band's knob lands on its selector, which is invisible but takes it.
+    const auto knobCentre = p.lbFreqSlider.getBounds().getCentre();
+    EXPECT_EQ (p.getComponentAt (knobCentre), &p.lbStepSlider);
+    setPlain (ControlIds::lbStep, 0.0f);
+    EXPECT_EQ (p.getComponentAt (knobCentre), &p.lbFreqSlider);
+}
