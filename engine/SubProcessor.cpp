@@ -534,14 +534,23 @@ void SubProcessor::clearHunting()
 
 void SubProcessor::updateOversampling()
 {
-    const juce::ScopedLock lock (*oversamplingLock);
-
     const auto rate = processSpec.sampleRate;
     const bool osOn = oversamplingMirror.get() != 0.0f;
 
     int exponent = 0;
     if (osOn && rate < 88200.0)        exponent = 2;
     else if (osOn && rate <= 96000.0)  exponent = 1;
+
+    if (! isMain)
+    {
+        // The measuring chain runs no oversampler and delays nothing (its latency stays 0), so its
+        // choice touches nothing a measurement reads. It takes no lock: host automation calls this
+        // from the audio thread, which must never wait for a measurement in progress.
+        oversamplingIndex = exponent;
+        return;
+    }
+
+    const juce::ScopedLock lock (*oversamplingLock);
 
     if (exponent != oversamplingIndex.load())
     {

@@ -32,8 +32,9 @@ TEST (ProcessorCore, HostFacingAnswers)
     EXPECT_EQ (p.getName(), "K580 Morvid");
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
-    EXPECT_TRUE (p.getProgramName (5).isEmpty());
+    // VST3 validators fail a program without a name: the one program carries the product's.
+    EXPECT_EQ (p.getProgramName (0), "K580 Morvid");
+    EXPECT_EQ (p.getProgramName (5), "K580 Morvid");
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
