@@ -17,5 +17,5 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 # JUCE updates outside its lock (harmless for the pictures): don't let that report stop the build.
 TSAN_OPTIONS="exitcode=0 report_bugs=0" cmake --build build-tsan --target k580_unit_tests --parallel "${TSAN_BUILD_JOBS:-8}"
 
-filter="${1:-ProcessingChain.*:ProcessorCore.*:ResponseMeasurement.*:LevelMeter*:AnalyserFeed*}"
+filter="${1:-EngineThreading.*:ProcessingChain.*:ProcessorCore.*:ResponseMeasurement.*:ProcessorTimers.*:LevelMeter*:AnalyserFeed*}"
 TSAN_OPTIONS="halt_on_error=1" build-tsan/tests/k580_unit_tests --gtest_filter="$filter"
