@@ -3,10 +3,13 @@
 // nominal values always. The clock is moved by hand, one millisecond per block.
 
 #include "engine/SubProcessor.h"
+#include "support/ChainTestHelpers.h"
 #include "support/DspTestTools.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace
@@ -142,5 +145,133 @@ TEST (ChainDrift, EveryDriftingValueStaysInItsRangeAndIsRedrawnAtItsInterval)
             EXPECT_GE (shortest, e.shortest);
             EXPECT_LE (longest, e.longest);
         }
+    }
+}
+
+namespace
+{
+    using Stage = std::function<void (SubProcessor&, juce::AudioBuffer<double>&)>;
+
+    void runJuceFilter (juce::dsp::StateVariableTPTFilter<double>& f, juce::AudioBuffer<double>& b)
+    {
+        juce::dsp::AudioBlock<double> block (b);
+        f.process (juce::dsp::ProcessContextReplacing<double> (block));
+    }
+
+    /** The measuring chain's stages one by one, in the order the signal passes them (OS off, the HP
+        after the Hammer section, 44.1 kHz so no anti-alias filter, every stage switched in). */
+    std::vector<std::pair<const char*, Stage>> stagesInOrder (double mainOutGain, double trimGain)
+    {
+        return {
+            { "tremor",            [] (SubProcessor& c, auto& b) { c.tremorFilter.process (b); } },
+            { "input transformer", [] (SubProcessor& c, auto& b) { c.inputStage.process (b); } },
+            { "bands",             [] (SubProcessor& c, auto& b) { c.lowBand.process (b); c.lowMidBand.process (b);
+                                                                   c.highMidBand.process (b); c.highBand.process (b); } },
+            { "colour",            [] (SubProcessor& c, auto& b) { c.colourStage.process (b); } },
+            { "shelves",           [] (SubProcessor& c, auto& b) { c.lowShelf.process (b); c.highShelf.process (b); } },
+            { "low-pass",          [] (SubProcessor& c, auto& b) { runJuceFilter (*c.lowPassFilter, b); } },
+            { "main out",          [mainOutGain] (SubProcessor&, auto& b) { b.applyGain (mainOutGain); } },
+            { "Hammer",            [] (SubProcessor& c, auto& b)
+                                   {
+                                       c.transformerBell.process (b);
+                                       c.transformerHighPass.process (b);
+                                       c.driveInGain->process (b);
+                                       c.hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
+                                       c.hammerSaturators.process (b);
+                                       c.hammerDifference.process (b);
+                                       c.driveOutGain->process (b);
+                                   } },
+            { "high-pass",         [] (SubProcessor& c, auto& b) { runJuceFilter (*c.highPassFilter, b); c.subsonicFilter.process (b); } },
+            { "trim",              [trimGain] (SubProcessor&, auto& b) { b.applyGain (trimGain); } },
+        };
+    }
+}
+
+TEST (ChainOrder, TheChainRunsItsStagesInTheirOrder)
+{
+    constexpr double orderRate = 44100.0;
+    constexpr int length = 4096;
+    const float mainOutDb = -3.0f, trimDb = -1.5f;
+
+    // The transformer filters' gain drift applies in both chains: every twin draws the same.
+    dsptest::ScopedDriftSeam seam (5000);
+    seam.pinDraw (5000);
+    stk::DSPContext context { orderRate };
+
+    // Two twins with the same settings: one runs its own block process, the other is run by hand.
+    auto makeChain = [&]
+    {
+        auto chain = std::make_unique<SubProcessor> (context, ChainNames::iir);
+        const std::pair<const char*, float> settings[] = {
+            { ControlIds::tremorGain, 0.7f }, { ControlIds::voicing, -6.0f },   // drive 0 dB: no glide
+            { ControlIds::eq1Gain, 9.0f }, { ControlIds::eq2Gain, -6.0f }, { ControlIds::eq3Gain, 7.0f },
+            { ControlIds::eq4Gain, 10.0f }, { ControlIds::lsGain, 0.8f }, { ControlIds::hsGain, -0.6f },
+            { ControlIds::lpActive, 1.0f }, { ControlIds::lpFreq, 2.0f }, { ControlIds::hpFreq, 8.0f },
+            { ControlIds::hammerActive, 1.0f }, { ControlIds::mainOut, mainOutDb }, { ControlIds::trimOut, trimDb },
+        };
+        for (const auto& [id, value] : settings)
+            chain->parameterChanged (id, value);
+        chain->prepare ({ orderRate, (juce::uint32) length, 2 });
+
+        juce::AudioBuffer<double> silence (2, length);
+        silence.clear();
+        chain->process (silence);   // picks up every setting
+        return chain;
+    };
+
+    auto byItself = makeChain();
+    // Loud enough that the transformer stages bend it audibly: their place in the chain matters.
+    auto input = testing_support::noise (2, length, 21);
+    input.applyGain (4.0);
+    auto expected = input;
+    byItself->process (expected);
+
+    // The chain's gains are computed in single precision.
+    const auto stages = stagesInOrder ((double) std::pow (10.0f, 0.05f * mainOutDb), (double) std::pow (10.0f, 0.05f * trimDb));
+    auto runInOrder = [&] (const std::vector<int>& order)
+    {
+        auto chain = makeChain();
+        auto b = input;
+        for (const auto i : order)
+            stages[(size_t) i].second (*chain, b);
+        return b;
+    };
+
+    auto maxDifference = [] (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
+    {
+        double worst = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+        return worst;
+    };
+
+    std::vector<int> order ((size_t) stages.size());
+    std::iota (order.begin(), order.end(), 0);
+    EXPECT_LT (maxDifference (runInOrder (order), expected), 1.0e-12);
+
+    // Deliberately reordered runs around the stage that bends the signal most (the Hammer
+    // saturators) and around the gains: each gives another result.
+    auto indexOf = [&] (const char* name)
+    {
+        for (size_t k = 0; k < stages.size(); ++k)
+            if (juce::String (stages[k].first) == name)
+                return (int) k;
+        return -1;
+    };
+    struct Reorder { const char* stage; const char* before; };
+    const Reorder reorders[] = {
+        { "Hammer", "tremor" }, { "Hammer", "main out" }, { "high-pass", "Hammer" }, { "trim", "Hammer" },
+        { "Hammer", "bands" }, { "Hammer", "shelves" },
+    };
+    for (const auto& r : reorders)
+    {
+        SCOPED_TRACE (juce::String (r.stage) + " before " + r.before);
+        auto reordered = order;
+        const auto moved = indexOf (r.stage);
+        reordered.erase (std::find (reordered.begin(), reordered.end(), moved));
+        reordered.insert (std::find (reordered.begin(), reordered.end(), indexOf (r.before)), moved);
+        ASSERT_NE (reordered, order);
+        EXPECT_GT (maxDifference (runInOrder (reordered), expected), 1.0e-6);
     }
 }
