@@ -77,10 +77,13 @@ namespace analyser_harness
 
         void resized() override { graph.setBounds (getLocalBounds()); }
 
-        /** One round of the timers: the processor measures, the graph follows, the spectrum analyses. */
+        /** One round of the timers: the processor measures (timer 8 too while a change settles), the
+            graph follows, the spectrum analyses. */
         void tick (PluginProcessor& p)
         {
             p.timerCallback (PluginProcessor::latencyTimerId);
+            if (p.isTimerRunning (PluginProcessor::responseRepeatId))
+                p.timerCallback (PluginProcessor::responseRepeatId);
             graph.followSampleRate();
             graph.timerCallback (IRGraph::curveTimerId);
             graph.getSpectrum().timerCallback();

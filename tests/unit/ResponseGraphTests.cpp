@@ -67,7 +67,7 @@ namespace
         for (int y = juce::jmax (0, (int) around - window); y < juce::jmin (image.getHeight(), (int) around + window); ++y)
         {
             const auto c = image.getPixelAt (column, y);
-            const auto w = (double) c.getGreen() - juce::jmax (c.getRed(), c.getBlue()) - 110.0;   // the grid's green stays below
+            const auto w = (double) c.getGreen() - juce::jmax (c.getRed(), c.getBlue()) - 190.0;   // the level grid (0xcc green at 0.9) stays below
             if (w > 0.0)
             {
                 sum += w * (y + 0.5);
@@ -351,4 +351,31 @@ TEST_F (ResponseGraph, InAndOutSwitchesAreStoredAndRestoredOnReopening)
         EXPECT_TRUE (w.graph.getOutButton().getToggleState());
         EXPECT_FALSE (w.graph.getSpectrum().isOutputHidden());
     }
+}
+
+TEST_F (ResponseGraph, OddSizesAndRatesPaintWithoutFault)
+{
+    processor->prepareToPlay (96000.0, 64);
+    auto& w = open();
+    w.tick (*processor);
+    EXPECT_EQ (w.graph.getSampleRate(), 96000);   // followed from the processor
+
+    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (1, 1), juce::Point<int> (30, 20), juce::Point<int> (1400, 900) })
+    {
+        SCOPED_TRACE (size.toString());
+        w.setSize (size.x, size.y);
+        w.tick (*processor);
+        if (size.x > 0)
+            w.snapshot();
+    }
+
+    // Rates the axis cannot use are ignored; the curve stays on the last good one.
+    for (const auto rate : { 0.0f, -44100.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
+        w.graph.setSampleRate (rate);
+    EXPECT_EQ (w.graph.getSampleRate(), 96000);
+
+    // A level range that is empty or inverted is ignored as well.
+    w.graph.setLevelRange (10.0f, 10.0f);
+    w.graph.setLevelRange (10.0f, -10.0f);
+    EXPECT_FLOAT_EQ (w.graph.getTopDb(), 26.0f);
 }

@@ -254,7 +254,7 @@ TEST_F (SpectrumDisplay, ScreenshotsOfThePanelWithNoiseAndBands)
     {
         SCOPED_TRACE (shot.name);
         auto& w = open (shot.width, shot.height);
-        for (int i = 0; i < 12; ++i)
+        for (int i = 0; i < 24; ++i)
         {
             play (*processor, 2048, 512, [&random] (int) { return 0.25f * (random.nextFloat() - 0.5f); });
             w.tick (*processor);
