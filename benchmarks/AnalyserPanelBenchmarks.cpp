@@ -1,6 +1,6 @@
 // The analyser panel's message-thread work with audio running and both spectra shown, rendered in
-// software: one paint of the whole panel, and one second of its timers (33 spectrum ticks of 33 ms,
-// 25 plot repaints of 40 ms, 33 curve rebuilds of 30 ms) as a share of one core. The audio that
+// software: one paint of the whole panel, and one second of its timers (31 spectrum ticks of 33 ms,
+// 34 curve rebuilds of 30 ms, 25 plot repaints of 40 ms) as a share of one core. The audio that
 // feeds the FIFOs is processed outside the timed part.
 
 #include "editor/IRGraph.h"

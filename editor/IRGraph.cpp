@@ -176,7 +176,14 @@ void IRGraph::timerCallback (int timerId)
     if (timerId == curveTimerId)
         updateCurve();
     else if (timerId == repaintTimerId && isShowing())
-        repaint (plotArea.expanded (2));   // the curve's stroke reaches just past the plot's edges
+    {
+        // The curve's stroke reaches just past the plot's edges; a held read-out follows the curve
+        // in the strip above the plot as well.
+        if (isPressed)
+            repaint();
+        else
+            repaint (plotArea.expanded (2));
+    }
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include "editor/IRGraph.h"
 #include "engine/PluginProcessor.h"
+#include "support/TempDocuments.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -115,6 +116,35 @@ namespace analyser_harness
 
     private:
         int clock = 0;
+    };
+
+    /** A processor in a documents folder of its own (so the Default preset is the test's) and the
+        panel's window over it. */
+    class PanelTest : public TempDocuments
+    {
+    protected:
+        void SetUp() override
+        {
+            TempDocuments::SetUp();
+            processor = std::make_unique<PluginProcessor>();
+        }
+
+        void TearDown() override
+        {
+            window.reset();
+            processor.reset();
+            TempDocuments::TearDown();
+        }
+
+        GraphWindow& open (int width = 720, int height = 689)
+        {
+            window.reset();
+            window = std::make_unique<GraphWindow> (*processor, width, height);
+            return *window;
+        }
+
+        std::unique_ptr<PluginProcessor> processor;
+        std::unique_ptr<GraphWindow> window;
     };
 
     /** Writes a picture into the test's working folder (the build tree). */

@@ -3,7 +3,6 @@
 // pictures, the IN/OUT switches and their persistence, and screenshots of the whole panel.
 
 #include "support/AnalyserPanelHarness.h"
-#include "support/TempDocuments.h"
 
 #include <limits>
 
@@ -11,33 +10,10 @@ using namespace analyser_harness;
 
 namespace
 {
-    class ResponseGraph : public TempDocuments
+    class ResponseGraph : public analyser_harness::PanelTest
     {
     protected:
-        void SetUp() override
-        {
-            TempDocuments::SetUp();
-            processor = std::make_unique<PluginProcessor>();
-        }
-
-        void TearDown() override
-        {
-            window.reset();
-            processor.reset();
-            TempDocuments::TearDown();
-        }
-
-        GraphWindow& open (int width = 720, int height = 689)
-        {
-            window.reset();
-            window = std::make_unique<GraphWindow> (*processor, width, height);
-            return *window;
-        }
-
         juce::File defaultPreset() const  { return presetRoot().getChildFile ("Default.K580Preset"); }
-
-        std::unique_ptr<PluginProcessor> processor;
-        std::unique_ptr<GraphWindow> window;
     };
 
     // The y a curve through (frequency of bin k, level of bin k) has at pixel x, computed from the

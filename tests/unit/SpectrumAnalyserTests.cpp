@@ -4,7 +4,6 @@
 // and screenshots of the panel with a signal playing.
 
 #include "support/AnalyserPanelHarness.h"
-#include "support/TempDocuments.h"
 
 #include <limits>
 
@@ -56,32 +55,7 @@ namespace
         return block;
     }
 
-    class SpectrumDisplay : public TempDocuments
-    {
-    protected:
-        void SetUp() override
-        {
-            TempDocuments::SetUp();
-            processor = std::make_unique<PluginProcessor>();
-        }
-
-        void TearDown() override
-        {
-            window.reset();
-            processor.reset();
-            TempDocuments::TearDown();
-        }
-
-        GraphWindow& open (int width = 720, int height = 689)
-        {
-            window.reset();
-            window = std::make_unique<GraphWindow> (*processor, width, height);
-            return *window;
-        }
-
-        std::unique_ptr<PluginProcessor> processor;
-        std::unique_ptr<GraphWindow> window;
-    };
+    using SpectrumDisplay = analyser_harness::PanelTest;
 
     int inkPixels (juce::Component& c)
     {
