@@ -77,22 +77,27 @@ TEST_F (ResponseGraph, CurveSitsAtTheMeasuredLevelInEachTestedColumn)
     setParameter (*processor, ControlIds::eq4Gain, -6.0f);
     setParameter (*processor, ControlIds::hpActive, 1.0f);
     setParameter (*processor, ControlIds::hpFreq, 6.0f);   // 80 Hz
-    auto& w = open();
-    w.tick (*processor);
 
-    const auto magnitudes = IRGraph::responseProviderFor (*processor)();
-    ASSERT_EQ (magnitudes.size(), 4096u);
-    const auto image = w.snapshot();
-    const auto plot = w.graph.getPlotArea();
-
-    for (double hz : { 30.0, 80.0, 150.0, 1000.0, 5000.0, 12000.0, 20000.0 })
+    for (const auto size : { juce::Point<int> (720, 689), juce::Point<int> (1080, 1033), juce::Point<int> (564, 540) })
     {
-        SCOPED_TRACE (hz);
-        const auto column = (int) (plot.getX() + plot.getWidth() * std::log10 (hz / 10.0) / std::log10 (22050.0 / 10.0));
-        const auto expected = expectedCurveY (magnitudes, 44100.0, plot, -26.0, 26.0, column + 0.5);
-        const auto measured = curveRowInColumn (image, column, expected, 12);
-        ASSERT_TRUE (measured.has_value());
-        EXPECT_NEAR (*measured, expected, 1.0);
+        SCOPED_TRACE (size.toString());
+        auto& w = open (size.x, size.y);
+        w.tick (*processor);
+
+        const auto magnitudes = IRGraph::responseProviderFor (*processor)();
+        ASSERT_EQ (magnitudes.size(), 4096u);
+        const auto image = w.snapshot();
+        const auto plot = w.graph.getPlotArea();
+
+        for (double hz : { 30.0, 80.0, 150.0, 1000.0, 5000.0, 12000.0, 20000.0 })
+        {
+            SCOPED_TRACE (hz);
+            const auto column = (int) (plot.getX() + plot.getWidth() * std::log10 (hz / 10.0) / std::log10 (22050.0 / 10.0));
+            const auto expected = expectedCurveY (magnitudes, 44100.0, plot, -26.0, 26.0, column + 0.5);
+            const auto measured = curveRowInColumn (image, column, expected, 12);
+            ASSERT_TRUE (measured.has_value());
+            EXPECT_NEAR (*measured, expected, 1.0);
+        }
     }
 }
 
@@ -153,7 +158,25 @@ TEST_F (ResponseGraph, FrequencyGridAtTheCommonRates)
     EXPECT_EQ (w.graph.getDecadeFrequencies(), juce::Array<float> ({ 10.0f, 100.0f, 1000.0f, 10000.0f }));
     EXPECT_EQ (w.graph.getMinorFrequencies().getLast(), 90000.0f);
 
+    // The decade lines stand where the log axis puts them: in a row of the plot between two level
+    // lines, the lit columns include each decade's column.
+    w.graph.setSampleRate (44100.0f);
+    const auto image = w.snapshot();
+    const auto plotArea = w.graph.getPlotArea();
+    const auto row = (int) w.graph.yForLevel (20.0f);
+    for (double hz : { 100.0, 1000.0, 10000.0 })
+    {
+        SCOPED_TRACE (hz);
+        const auto x = plotArea.getX() + plotArea.getWidth() * std::log10 (hz / 10.0) / std::log10 (2205.0);
+        auto brightest = 0;
+        for (int column = (int) x - 1; column <= (int) x + 1; ++column)
+            brightest = juce::jmax (brightest, (int) (image.getPixelAt (column, row).getBrightness() * 255.0f));
+        EXPECT_GT (brightest, 60);
+        EXPECT_LT (image.getPixelAt ((int) x + 4, row).getBrightness(), 0.1f);   // and not beside it
+    }
+
     // 1 kHz lies where the log axis puts it; the level grid spans the range.
+    w.graph.setSampleRate (192000.0f);
     const auto plot = w.graph.getPlotArea().toFloat();
     EXPECT_NEAR (w.graph.xForFrequency (1000.0f), plot.getX() + plot.getWidth() * 2.0f / std::log10 (9600.0f), 0.01f);
     EXPECT_FLOAT_EQ (w.graph.yForLevel (26.0f), plot.getY());
