@@ -238,3 +238,19 @@ TEST_F (SpectrumDisplay, ScreenshotsOfThePanelWithNoiseAndBands)
         w.release (juce::Point<float> (w.graph.xForFrequency (1000.0f), w.graph.yForLevel (6.0f)));
     }
 }
+
+TEST_F (SpectrumDisplay, APanelOffScreenDrainsItsFifosWithoutAnalysing)
+{
+    processor->prepareToPlay (44100.0, 512);
+    IRGraph graph (*processor, IRGraph::responseProviderFor (*processor));   // never on screen
+    graph.setBounds (0, 0, 720, 689);
+
+    play (*processor, 44100, 512, sine (1000.0, 44100.0, 0.5f));   // a second of audio waits
+    ASSERT_GT (processor->inputFifo.fifo.getNumReady(), 100);
+    graph.getSpectrum().timerCallback();
+
+    EXPECT_EQ (processor->inputFifo.fifo.getNumReady(), 0);
+    EXPECT_EQ (processor->outputFifo.fifo.getNumReady(), 0);
+    EXPECT_TRUE (graph.getSpectrum().getInputEngine().getCurrentPath().isEmpty());
+    EXPECT_TRUE (graph.getSpectrum().getOutputEngine().getCurrentPath().isEmpty());
+}
