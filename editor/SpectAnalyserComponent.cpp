@@ -4,7 +4,7 @@
 
 double processorSampleRate (const PluginProcessor& processor) noexcept
 {
-    return processor.currentSampleRate;
+    return processor.getCurrentSampleRate();
 }
 
 SpectAnalyserComponent::SpectAnalyserComponent (PluginProcessor& p)
