@@ -64,9 +64,12 @@ namespace WindowTools
         }
     }
 
-    /** A left press and release at a point of a component on the desktop, through its peer. */
+    /** A left press and release at a point of a component on the desktop, through its peer. The
+        pointer itself moves there too, since hover tests read the live pointer position. */
     inline void clickAt (juce::Component& onDesktop, juce::Point<int> position)
     {
+        juce::Desktop::setMousePosition (onDesktop.localPointToGlobal (position));
+
         auto* peer = onDesktop.getPeer();
         jassert (peer != nullptr);
 

@@ -320,7 +320,7 @@ TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
     const juce::File english (guides[0]);
     struct Case { const char* what; std::function<void()> make; };
     const Case cases[] {
-        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n"); } },
+        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n"); ::chmod (english.getFullPathName().toRawUTF8(), 0644); } },
         { "executable pdf", [&] { english.replaceWithText (pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); } },
         { "folder", [&] { english.deleteFile(); english.createDirectory(); } },
     };
