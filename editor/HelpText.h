@@ -23,6 +23,10 @@ struct HelpText
     /** Title, ": ", line 1, " ", line 2, leaving out the separators next to empty parts. */
     juce::String joined() const;
 
+    /** The least horizontal squeeze the help box may apply (drawFittedText, two lines). The longest
+        band texts need 0.76 in the embedded font; at 0.8 five of them would be cut short. */
+    static constexpr float boxMinimumHorizontalScale = 0.75f;
+
     bool operator== (const HelpText& other) const
     {
         return title == other.title && line1 == other.line1 && line2 == other.line2;
