@@ -43,19 +43,6 @@ namespace
         return out;
     }
 
-    juce::String entryOf (const juce::File& file, const char* id)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        const auto tree = StateBlob::read (bytes);
-        if (! tree.has_value())
-            return "unreadable";
-        for (const auto& child : *tree)
-            if (child.getProperty ("id").toString() == id)
-                return child.getProperty ("value").toString();
-        return "missing";
-    }
-
     juce::MemoryBlock blobOf (const juce::ValueTree& tree) { return StateBlob::write (tree); }
 
     struct HookCalls

@@ -33,19 +33,6 @@ namespace
         return stateOf (p);
     }
 
-    juce::String entryOf (const juce::File& file, const char* id)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        const auto tree = StateBlob::read (bytes);
-        if (! tree.has_value())
-            return "unreadable";
-        for (const auto& child : *tree)
-            if (child.getProperty ("id").toString() == id)
-                return child.getProperty ("value").toString();
-        return "missing";
-    }
-
     ino_t inodeOf (const juce::File& file)
     {
         struct stat st {};
