@@ -11,6 +11,8 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -267,6 +269,42 @@ TEST_F (MainMenuTest, SetDefaultSizePatchesOnlyTheRootsDefault)
     choose (MainMenu::defaultSizeId, calls);
     EXPECT_FALSE (rootDefault.exists());
     EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "The default size could not be saved in the Default preset." });
+}
+
+TEST_F (MainMenuTest, FailedSettingsWritesAreReportedAndKeepEveryFile)
+{
+    const auto song = presetRoot().getChildFile ("Song.K580Preset");
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    writeFile (song, state);
+    const auto before = snapshot();
+
+    // A file-size limit far below one preset acts as a full disk; the signal is ignored so that the
+    // write itself reports the error.
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 64;
+    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
+
+    HookCalls calls;
+    choose (MainMenu::labelsId, calls);
+    choose (MainMenu::tooltipId, calls);
+    choose (MainMenu::defaultSizeId, calls, 1092, 689, true);
+
+    ::setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (WindowTools::openWarningTexts(), (juce::StringArray { "The labels setting could not be saved in every preset.",
+                                                                      "The help box setting could not be saved in the Default preset.",
+                                                                      "The default size could not be saved in the Default preset." }));
+    // The window itself still follows the choices.
+    EXPECT_EQ (processor->getExtraValue (ExtraKeys::globalLabels, extraType).toString(), "1");
+    EXPECT_EQ (processor->getExtraValue (ExtraKeys::tooltip, extraType).toString(), "1");
+    EXPECT_EQ (helpVisible.load(), 0.0f);
+    EXPECT_EQ (calls.labels + calls.helpBox + calls.storeSize, 3);
 }
 
 TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
