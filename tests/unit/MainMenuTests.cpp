@@ -5,14 +5,13 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/DocumentLauncher.h"
+#include "support/FullDisk.h"
 #include "support/TempDocuments.h"
 #include "support/WindowTools.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -279,22 +278,14 @@ TEST_F (MainMenuTest, FailedSettingsWritesAreReportedAndKeepEveryFile)
     writeFile (song, state);
     const auto before = snapshot();
 
-    // A file-size limit far below one preset acts as a full disk; the signal is ignored so that the
-    // write itself reports the error.
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
-
     HookCalls calls;
-    choose (MainMenu::labelsId, calls);
-    choose (MainMenu::tooltipId, calls);
-    choose (MainMenu::defaultSizeId, calls, 1092, 689, true);
-
-    ::setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        const FullDisk full;
+        ASSERT_TRUE (full.isActive());
+        choose (MainMenu::labelsId, calls);
+        choose (MainMenu::tooltipId, calls);
+        choose (MainMenu::defaultSizeId, calls, 1092, 689, true);
+    }
 
     EXPECT_EQ (snapshot(), before);
     EXPECT_EQ (WindowTools::openWarningTexts(), (juce::StringArray { "The labels setting could not be saved in every preset.",
