@@ -11,6 +11,7 @@
 
 #include "engine/AnalyserFifo.h"
 #include "engine/ControlIds.h"
+#include "engine/ControlSnapshot.h"
 #include "engine/IRProcessor.h"
 #include "engine/LevelMeters.h"
 #include "engine/SubProcessor.h"
@@ -113,6 +114,17 @@ public:
     bool setValueInAllPresets (const juce::var& value, const juce::String& id, const juce::String& type,
                                const juce::var& initial);
 
+    //==============================================================================
+    // Context help, message thread: the editor asks every 30 ms for the text of the component
+    // under the mouse. The snapshot is refilled for every text.
+    juce::String getHelpText (const juce::String& id);
+    static int getHelpIndex (const juce::String& id);
+    void fillControlSnapshot (ControlSnapshot& snapshot);
+    /** A parameter's current plain value; 0 for an ID that names no parameter. */
+    float getControlValue (const juce::String& id) const;
+    /** A parameter switch, or a switch-like setting of the live state (stored 2 = on, 1 = off). */
+    bool getSwitchState (const juce::String& id);
+
     /** Stores JUCE's name of the wrapper type and the operating system's name. */
     void storeWrapperTypeName();
 
@@ -195,6 +207,7 @@ public:
     AnalyserFifo inputFifo, outputFifo;
     std::atomic<int> analyserFftOrder { 11 };
     bool redDotShown = false;
+    ControlSnapshot controlSnapshot;
 
 private:
     /** Passes one parameter's current value into both chains. `fromUser` is false for the replay at

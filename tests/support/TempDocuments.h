@@ -3,6 +3,7 @@
 // A documents folder of its own for one test: created empty, made the plug-in's documents folder for
 // the test's duration, and removed afterwards (read-only folders included).
 
+#include "engine/StateBlob.h"
 #include "platform/SpecialFolders.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,21 @@ protected:
         }
 
         return files;
+    }
+
+    /** The value a preset file stores for a setting or parameter id: "missing" when it has none,
+        "unreadable" when the file holds no state blob. */
+    static juce::String entryOf (const juce::File& file, const char* id)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        const auto tree = StateBlob::read (bytes);
+        if (! tree.has_value())
+            return "unreadable";
+        for (const auto& child : *tree)
+            if (child.getProperty ("id").toString() == id)
+                return child.getProperty ("value").toString();
+        return "missing";
     }
 
     static void writeFile (const juce::File& file, const juce::MemoryBlock& bytes)

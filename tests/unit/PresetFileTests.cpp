@@ -1,12 +1,11 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
+#include "support/FullDisk.h"
 #include "support/TempDocuments.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,19 +30,6 @@ namespace
         auto* gain = p.getValueTreeState().getParameter (ControlIds::eq1Gain);
         gain->setValueNotifyingHost (gain->convertTo0to1 (gainDb));
         return stateOf (p);
-    }
-
-    juce::String entryOf (const juce::File& file, const char* id)
-    {
-        juce::MemoryBlock bytes;
-        file.loadFileAsData (bytes);
-        const auto tree = StateBlob::read (bytes);
-        if (! tree.has_value())
-            return "unreadable";
-        for (const auto& child : *tree)
-            if (child.getProperty ("id").toString() == id)
-                return child.getProperty ("value").toString();
-        return "missing";
     }
 
     ino_t inodeOf (const juce::File& file)
@@ -271,19 +257,11 @@ TEST_F (PresetFiles, FileSizeLimitKeepsEveryFile)
     setUpPresets (presetRoot());
     const auto before = snapshot();
 
-    // A file-size limit far below one preset acts as a full disk; the signal is ignored so that the
-    // write itself reports the error.
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
-
-    expectPresetWritesFail();
-
-    ::setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        const FullDisk full;
+        ASSERT_TRUE (full.isActive());
+        expectPresetWritesFail();
+    }
 
     EXPECT_EQ (snapshot(), before);
 }

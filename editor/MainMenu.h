@@ -1,0 +1,98 @@
+#pragma once
+
+// The window's main menu (about window, user guides, quick-guide page, default size, value labels,
+// help box) and what its items do. The editor shows it from its menu button and hands the chosen
+// item back with the few things only the editor has (its size, panel and help box) as callbacks.
+// Message thread; the settings writes are synchronous.
+
+#include "editor/PopupMenuLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+class PluginProcessor;
+
+namespace MainMenu
+{
+    enum ItemIds
+    {
+        aboutId       = 1,
+        enPrintId     = 3,
+        dePrintId     = 4,
+        jaPrintId     = 5,
+        enDarkId      = 6,
+        deDarkId      = 7,
+        jaDarkId      = 8,
+        quickGuideId  = 9,
+        defaultSizeId = 10,
+        labelsId      = 11,
+        tooltipId     = 12
+    };
+
+    /** "Dark" and "Print" of one language. */
+    juce::PopupMenu buildLanguageSubmenu (int darkId, int printId);
+
+    /** The whole menu with the labels and help-box items showing their current state. */
+    juce::PopupMenu build (bool labelsOn, bool tooltipOn);
+    /** The same, with both states read from the Default preset. */
+    juce::PopupMenu build (PluginProcessor& processor);
+
+    /** A switch-like global option as the Default preset reader returns it: a stored 1 is off;
+        2, a missing entry or an unreadable preset is on. */
+    bool isStoredOptionOn (const juce::var& stored);
+
+    /** Sets the menu's text height from the editor's height and shows the menu at the mouse. onResult
+        receives the chosen item's ID, asynchronously; it is not called when the menu was dismissed
+        or the editor is gone by then. */
+    void showAsync (juce::Component& editor, PluginProcessor& processor, PopupMenuLookAndFeel& lookAndFeel,
+                    std::function<void (int)> onResult);
+
+    /** The menu's result callback: passes the item ID on unless it is 0 or the editor was deleted. */
+    std::function<void (int)> guardedCallback (juce::Component& editor, std::function<void (int)> onResult);
+
+    /** What the items need from the editor when one was chosen. */
+    struct EditorHooks
+    {
+        std::function<void()> showAbout;              // snapshot, blurred backdrop, show request
+        std::function<void()> storeEditorSize;        // the panel's, after "Set Default Size"
+        std::function<void()> applyLabelVisibility;   // the panel's, after the labels toggle
+        std::function<void()> repaintHelpBox;         // after the help-box toggle
+        float width = 0.0f, height = 0.0f;            // the editor's current size
+        bool plotterOn = false;                       // the analyser panel is shown
+    };
+
+    using GuidePaths = std::array<juce::String, 6>;
+
+    /** Runs the action of one item ID; 0 (dismissed) and unknown IDs do nothing. */
+    void handleResult (int id, PluginProcessor& processor, const GuidePaths& guidePaths,
+                       std::atomic<float>& helpVisible, const EditorHooks& hooks);
+
+    //==============================================================================
+    /** The guides' paths in item order: English, German, Japanese dark, then the same in print
+        layout, below the documents folder; empty when the folder is unknown. */
+    GuidePaths buildGuidePaths();
+
+    /** Opens a guide that is an existing PDF document; anything else shows the missing-file box. */
+    void openGuideFile (const juce::String& path);
+    void showFileMissingAlert();
+
+    /** The maker's site and the quick-guide page (placeholder addresses of a reserved domain). */
+    inline constexpr const char* makerSiteUrl = "https://veltronic.example.com/";
+    inline constexpr const char* makerSiteCaption = "veltronic.example.com";
+    inline constexpr const char* quickGuideUrl = "https://veltronic.example.com/K580_Morvid_Quick_Guide/";
+
+    /** The asynchronous "WARNING" box with one line of text. */
+    void showWarningBox (const juce::String& text);
+
+    //==============================================================================
+    // The settings items; each returns false and shows a warning box when a file could not be written.
+    /** Stores the window size as the Default preset's size; new instances open at it. */
+    bool saveDefaultSize (PluginProcessor& processor, float width, float height);
+    /** Flips the value labels in every preset and in the state. */
+    bool toggleLabels (PluginProcessor& processor);
+    /** Flips the help box in the Default preset, the state and every open window's flag. */
+    bool toggleHelpVisibility (PluginProcessor& processor, std::atomic<float>& helpVisible);
+}
