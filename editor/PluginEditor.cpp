@@ -1,6 +1,7 @@
 #include "editor/PluginEditor.h"
 
 #include "editor/EmbeddedImages.h"
+#include "editor/HelpText.h"
 #include "editor/SliderLAF.h"
 
 #include "engine/PluginProcessor.h"
@@ -94,7 +95,9 @@ const std::array<PluginEditor::ButtonRow, 3>& PluginEditor::buttonTable()
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
       panel (p),
-      pluginProcessor (&p)
+      aboutWindow (p),
+      pluginProcessor (&p),
+      graph (p, IRGraph::responseProviderFor (p))
 {
     hpfPositionButton.setName (ControlIds::hpfPosition);
     plotterButton.setName (ExtraKeys::plotter);
@@ -113,12 +116,18 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     installEmbeddedTypeface();
     getLookAndFeel().setDefaultSansSerifTypeface (EmbeddedFaceHolder::getInstance()->typeface);
 
+    guidePaths = MainMenu::buildGuidePaths();
+
     relayout (true);
 
     setUpButton (plotterButton, plotterLookAndFeel);
+    addAndMakeVisible (graph);
+    graph.followSampleRate();
     startTimer (helpTimer, 30);
     setUpButton (menuButton, menuLookAndFeel);
     setUpButton (hpfPositionButton, hpfPositionLookAndFeel);
+    addAndMakeVisible (aboutWindow);
+    aboutWindow.setVisible (false);
     startTimer (controlsTimer, 100);
     stampVersion();
 
@@ -263,6 +272,12 @@ void PluginEditor::setUpButton (juce::Button& button, LAFs::ButtonLAF& laf)
     addAndMakeVisible (button);
 }
 
+void PluginEditor::setMainControlsVisible (bool visible)
+{
+    for (auto* c : std::initializer_list<juce::Component*> { &menuButton, &panel, &graph, &plotterButton, &hpfPositionButton })
+        c->setVisible (visible);
+}
+
 void PluginEditor::removeButtonKeyboardFocus (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -286,14 +301,30 @@ void PluginEditor::resized()
 
     panel.setBounds (0, 0, (int) ((float) w * narrowWidth / d), h);
 
+    if (w > h)
+        aboutWindow.setBounds ((int) (0.25f * (float) w), (int) (0.25f * (float) h), (int) (0.5f * (float) w), (int) (0.5f * (float) h));
+    else
+        aboutWindow.setBounds (0, (int) (0.25f * (float) h), w, (int) (0.5f * (float) h));
+
     for (const auto& row : buttonTable())
         placeButton (row.x, row.y, row.w, row.h, this->*row.button, this->*row.lookAndFeel, 0.0f, 0.0f, 0.0f, 0.0f);
+
+    // In the narrow shape this lies just outside the window.
+    graph.setBounds ((int) ((float) w * narrowWidth / d), 0, (int) ((float) w * analyserWidth / d), h);
 }
 
 //==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
+
+    if (aboutWindow.showRequest != 0)
+    {
+        if (backdrop.isValid() && ! g.isClipEmpty())
+            g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+        g.setColour (veilColour.withAlpha (0.2f));
+        g.fillAll();
+    }
 
     const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
     helpBoxArea = { w * 32.5f / d, h * 648.0f / designHeight, w * 335.0f / d, h * 38.0f / designHeight };
@@ -317,7 +348,7 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
     g.setOpacity (textOpacity);
     g.setFont (juce::Font ((float) getHeight() * 15.0f / designHeight, juce::Font::plain));
     g.drawFittedText (text, { (int) (box.getX() * 1.1f), (int) box.getY(), (int) (box.getWidth() * 0.95f), (int) box.getHeight() },
-                      juce::Justification::centred, 2, 0.8f);
+                      juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
     g.setOpacity (1.0f);
 }
 
@@ -328,6 +359,13 @@ void PluginEditor::paintOverChildren (juce::Graphics& g)
 
     if (panel.huntingActive)
         drawMessageBox (g, "FREQUENCY HUNTING MODE", panel.huntingBlinkAlpha);
+
+    // The boxes are drawn over every child, the fade included: they fade with the rest.
+    if (const auto fade = transition.getFadeAlpha(); fade > 0.0f && transition.isVisible())
+    {
+        g.setColour (juce::Colours::black.withAlpha (fade));
+        g.fillRect (helpBoxArea);
+    }
 }
 
 void PluginEditor::updateHelpText (juce::String name)
@@ -340,17 +378,24 @@ void PluginEditor::updateHelpText (juce::String name)
         if (name == selector)
             name = knob;
 
-    // The texts themselves come with the help catalogue; until a control has one the box stays empty.
-    // The box is repainted only when what it shows changes: this runs every 30 ms.
-    if (name.isEmpty() || name == helpSubject)
+    if (name.isEmpty())
         return;
     helpSubject = name;
+
+    // This runs every 30 ms: the box is repainted only when its text changes (a knob being turned
+    // changes it, the mouse resting on the knob does not).
+    auto text = pluginProcessor->getHelpText (name);
+    if (text == helpText)
+        return;
+    helpText = std::move (text);
     repaint (helpBoxArea.toNearestInt());
 }
 
 //==============================================================================
 void PluginEditor::mouseDown (const juce::MouseEvent& e)
 {
+    aboutWindow.handleWindowPress();
+
     if (e.originalComponent != nullptr)
         lastPressedName = e.originalComponent->getName();
 }
@@ -364,19 +409,78 @@ int PluginEditor::getControlParameterIndex (juce::Component& component)
 
 void PluginEditor::buttonClicked (juce::Button* button)
 {
-    if (button == &plotterButton)
+    if (button == &menuButton)
     {
-        // The window changes shape: the height stays and the width follows the new ratio.
-        pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
-        storeHeightAndRelayout();
-        startTimer (settleTimer, 100);
+        showMenu();
     }
+    else if (button == &plotterButton)
+    {
+        // The window changes shape behind the fade's black moment; the overlay is wide enough for
+        // either shape.
+        transition.setAlwaysOnTop (true);   // over JUCE's corner resizer too
+        addAndMakeVisible (transition);
+        transition.setBounds (0, 0, 4 * getWidth(), getHeight());
+        transition.start ([this] { onTransitionMidpoint(); });
+        pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
+    }
+}
+
+void PluginEditor::onTransitionMidpoint()
+{
+    // The height stays and the width follows the new ratio.
+    pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
+    relayout (false);
+    // Setting the resize limits gave JUCE's corner resizer a new component on top; the fade stays over it.
+    transition.toFront (false);
+    startTimer (settleTimer, 100);
+}
+
+//==============================================================================
+void PluginEditor::showMenu()
+{
+    MainMenu::showAsync (*this, *pluginProcessor, popupMenuLookAndFeel, [this] (int id) { handleMenuResult (id); });
+}
+
+void PluginEditor::handleMenuResult (int id)
+{
+    MainMenu::EditorHooks hooks;
+    hooks.showAbout = [this] { showAbout(); };
+    hooks.storeEditorSize = [this]
+    {
+        pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
+        pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
+        pluginProcessor->hostNotifyRequested = true;
+    };
+    hooks.repaintHelpBox = [this] { repaint (helpBoxArea.toNearestInt()); };
+    hooks.width = (float) getWidth();
+    hooks.height = (float) getHeight();
+    hooks.plotterOn = plotterButton.getToggleState();
+
+    MainMenu::handleResult (id, *pluginProcessor, guidePaths, helpVisible, hooks);
+}
+
+void PluginEditor::showAbout()
+{
+    // The snapshot is taken while the controls are still shown; timer 0 then swaps them for the
+    // about window.
+    backdrop = VersionWindowGui::makeBlurredBackdrop (*this);
+    aboutWindow.setVisible (false);
+    setMainControlsVisible (aboutWindow.showRequest == 0);
+    aboutWindow.showRequest = 1;
 }
 
 void PluginEditor::timerCallback (int timerId)
 {
     if (timerId == controlsTimer)
     {
+        if (aboutWindow.showRequest != aboutWindow.shownState)
+        {
+            aboutWindow.setVisible (aboutWindow.showRequest != 0);
+            setMainControlsVisible (aboutWindow.showRequest == 0);
+            aboutWindow.shownState = aboutWindow.showRequest;
+            repaint();
+        }
+
         const float hammer = pluginProcessor->getMainChain().hammerMirror.get();
         if (hammer != (float) lastHammerMirror)
         {
@@ -387,6 +491,8 @@ void PluginEditor::timerCallback (int timerId)
     }
     else if (timerId == helpTimer)
     {
+        graph.followSampleRate();
+
         const auto mouse = getMouseXYRelative();
         const bool buttonHeld = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
         auto* under = getComponentAt (mouse);

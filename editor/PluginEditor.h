@@ -1,13 +1,19 @@
 #pragma once
 
 // The plug-in window. The host asks for it through createEditor; JUCE's client owns it and deletes
-// it before the processor. It holds the main panel, its own three buttons (menu, high-pass
-// position, analyser panel), decides the window's size and fixed aspect ratio (narrow: the panel
-// alone, 372 x 689 design units; wide: with the 720-unit analyser panel), shows the help box and
-// keeps the window's size and shape in the plug-in state. Message thread only.
+// it before the processor. It holds the main panel, the analyser panel to its right, its own three
+// buttons (menu, high-pass position, analyser panel), the about window and the black fade of the
+// analyser switch; it decides the window's size and fixed aspect ratio (narrow: the panel alone,
+// 372 x 689 design units; wide: with the 720-unit analyser panel), shows the help box and keeps the
+// window's size and shape in the plug-in state. Message thread only.
 
 #include "editor/ButtonLAF.h"
+#include "editor/IRGraph.h"
+#include "editor/MainMenu.h"
 #include "editor/PluginGUI.h"
+#include "editor/PopupMenuLookAndFeel.h"
+#include "editor/TransitionComponent.h"
+#include "editor/VersionWindowGui.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -55,10 +61,24 @@ public:
 
     void stampVersion();
 
+    /** Shows or hides everything but the about window (the about window hides them while shown). */
+    void setMainControlsVisible (bool visible);
+
+    // The menu and what sits behind it.
+    void showMenu();
+    void handleMenuResult (int id);
+    void showAbout();
+
+    /** The fade's black moment: the window takes its new shape unseen. */
+    void onTransitionMidpoint();
+
     /** The help box's name for the last control the mouse was over (the help texts key on it). */
     const juce::String& getHelpSubject() const noexcept  { return helpSubject; }
     juce::Rectangle<float> getHelpBoxArea() const noexcept { return helpBoxArea; }
     const juce::String& getLastPressedName() const noexcept { return lastPressedName; }
+    const juce::String& getHelpText() const noexcept { return helpText; }
+    const juce::Image& getBackdrop() const noexcept { return backdrop; }
+    const MainMenu::GuidePaths& getGuidePaths() const noexcept { return guidePaths; }
 
     /** Where the editor's buttons go, in half design units. */
     struct ButtonRow { juce::ToggleButton PluginEditor::* button; LAFs::ButtonLAF PluginEditor::* lookAndFeel; int x, y, w, h; };
@@ -101,11 +121,22 @@ public:
     PluginGUI panel;
 
 private:
+    juce::Image backdrop;
+    juce::Colour veilColour { 0xff232323 };
+
+public:
+    VersionWindowGui aboutWindow;
+    PopupMenuLookAndFeel popupMenuLookAndFeel;
+
+private:
+    MainMenu::GuidePaths guidePaths;
     PluginProcessor* pluginProcessor;
 
 public:
+    TransitionComponent transition;
     LAFs::ButtonLAF plotterLookAndFeel { 27, 0, false };
     juce::ToggleButton plotterButton;
+    IRGraph graph;
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;

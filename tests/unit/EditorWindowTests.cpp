@@ -95,6 +95,17 @@ TEST_F (EditorWindow, ReopensAtTheSizeItHadAndKeepsItsAspectRatio)
     EXPECT_EQ (reopened.getHeight(), height);
 }
 
+namespace
+{
+    /** The plotter switch's fade up to the moment it is black and the window takes its shape. */
+    void runFadeToItsMidpoint (PluginEditor& e)
+    {
+        for (int i = 0; i < 100 && e.transition.isTimerRunning (TransitionComponent::darkenTimer); ++i)
+            e.transition.timerCallback (TransitionComponent::darkenTimer);
+        e.transition.timerCallback (TransitionComponent::holdTimer);
+    }
+}
+
 TEST_F (EditorWindow, PlotterSwitchWidensTheWindowAtTheSameHeightAndBack)
 {
     auto& e = openEditor();
@@ -102,6 +113,8 @@ TEST_F (EditorWindow, PlotterSwitchWidensTheWindowAtTheSameHeightAndBack)
 
     e.plotterButton.setToggleState (true, juce::sendNotificationSync);   // as a click does
     EXPECT_TRUE (e.plotterButton.getToggleState());
+    EXPECT_EQ (e.getWidth(), 372);    // the shape changes only at the fade's black moment
+    runFadeToItsMidpoint (e);
     EXPECT_EQ (e.getHeight(), 689);
     EXPECT_EQ (e.getWidth(), 1092);
     EXPECT_EQ (processor->editorDesignWidth, 1092.0f);
@@ -120,6 +133,7 @@ TEST_F (EditorWindow, PlotterSwitchWidensTheWindowAtTheSameHeightAndBack)
     EXPECT_EQ (repaints, 28);
 
     e.plotterButton.setToggleState (false, juce::sendNotificationSync);
+    runFadeToItsMidpoint (e);
     EXPECT_EQ (e.getWidth(), 372);
     EXPECT_EQ (e.getHeight(), 689);
     EXPECT_EQ ((int) extra (ExtraKeys::plotter), 1);
@@ -159,11 +173,14 @@ TEST_F (EditorWindow, EditorButtonsSitOnTheirHalfUnitGrid)
 TEST_F (EditorWindow, ChildrenStackInTheirOrderAndButtonsTakeNoKeyboardFocus)
 {
     auto& e = openEditor();
-    juce::Array<juce::Component*> order;
+    const juce::Array<juce::Component*> own { &e.panel, &e.plotterButton, &e.graph, &e.menuButton, &e.hpfPositionButton,
+                                              &e.aboutWindow, &e.transition };
+    juce::Array<juce::Component*> order;   // JUCE's corner resizer aside
     for (auto* c : e.getChildren())
-        if (c == &e.panel || c == &e.plotterButton || c == &e.menuButton || c == &e.hpfPositionButton)
+        if (own.contains (c))
             order.add (c);
-    EXPECT_EQ (order, (juce::Array<juce::Component*> { &e.panel, &e.plotterButton, &e.menuButton, &e.hpfPositionButton }));
+    EXPECT_EQ (order, (juce::Array<juce::Component*> { &e.panel, &e.plotterButton, &e.graph, &e.menuButton,
+                                                       &e.hpfPositionButton, &e.aboutWindow }));
     EXPECT_FALSE (e.panel.lbSwitch.getWantsKeyboardFocus());
     EXPECT_FALSE (e.menuButton.getWantsKeyboardFocus());
     EXPECT_TRUE (PluginEditor::isEmbeddedTypefaceInstalled());

@@ -1,0 +1,424 @@
+// The whole window as a user meets it: on the (virtual) desktop, clicked through its peer, its
+// timers called by hand. The analyser switch's fade and the wide shape with the graph at its place,
+// the curve following a knob turned on the panel, the help box under the mouse, the menu's actions,
+// and screenshots of the wide window, the about window and the help box.
+
+#include "support/AnalyserPanelHarness.h"
+#include "support/EditorTestTools.h"
+#include "support/WindowTools.h"
+
+#include "editor/HelpText.h"
+#include "editor/MainMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+    using juce::ModifierKeys;
+
+    class EditorIntegration : public EditorTest
+    {
+    protected:
+        void SetUp() override
+        {
+            EditorTest::SetUp();
+            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+            if (display == nullptr || display->userArea != juce::Rectangle<int> (0, 0, 1920, 1080))
+                GTEST_SKIP() << "written for a 1920 x 1080 display";
+        }
+
+        void TearDown() override
+        {
+            onDesktop.reset();
+            EditorTest::TearDown();
+        }
+
+        PluginEditor& openOnDesktop()
+        {
+            onDesktop.reset();
+            auto& e = openEditor();
+            onDesktop = std::make_unique<testing_support::OnDesktop> (e);
+            return e;
+        }
+
+        void closeOnDesktop()
+        {
+            onDesktop.reset();
+            closeEditor();
+        }
+
+        /** A press and release at the centre of a child, through the window's peer. */
+        void click (juce::Component& target)
+        {
+            const auto centre = editor->getLocalPoint (&target, target.getLocalBounds().getCentre());
+            juce::Desktop::setMousePosition (editor->localPointToGlobal (centre));
+            const auto p = centre.toFloat();
+            testing_support::sendMouse (*editor, p, {}, time += 10);
+            testing_support::sendMouse (*editor, p, ModifierKeys::leftButtonModifier, time += 10);
+            testing_support::sendMouse (*editor, p, {}, time += 10);
+        }
+
+        /** The pointer rests over a point of the window. */
+        void hover (juce::Point<int> inWindow)
+        {
+            juce::Desktop::setMousePosition (editor->localPointToGlobal (inWindow));
+            testing_support::sendMouse (*editor, inWindow.toFloat(), {}, time += 10);
+        }
+
+        /** The fade's timers up to the black moment: the steps' opacities, in order. */
+        std::vector<float> fadeToBlack (PluginEditor& e)
+        {
+            std::vector<float> alphas;
+            for (int i = 0; i < 100 && e.transition.isTimerRunning (TransitionComponent::darkenTimer); ++i)
+            {
+                e.transition.timerCallback (TransitionComponent::darkenTimer);
+                alphas.push_back (e.transition.getFadeAlpha());
+            }
+            return alphas;
+        }
+
+        int fadeBack (PluginEditor& e)
+        {
+            int steps = 0;
+            for (; steps < 100 && e.transition.isTimerRunning (TransitionComponent::lightenTimer); ++steps)
+                e.transition.timerCallback (TransitionComponent::lightenTimer);
+            return steps;
+        }
+
+        void switchPlotter (PluginEditor& e)
+        {
+            click (e.plotterButton);
+            fadeToBlack (e);
+            e.transition.timerCallback (TransitionComponent::holdTimer);
+            fadeBack (e);
+        }
+
+        /** One round of every timer that brings the picture up to date. */
+        void tick (PluginEditor& e)
+        {
+            processor->timerCallback (PluginProcessor::latencyTimerId);
+            if (processor->isTimerRunning (PluginProcessor::responseRepeatId))
+                processor->timerCallback (PluginProcessor::responseRepeatId);
+            e.timerCallback (PluginEditor::controlsTimer);
+            e.timerCallback (PluginEditor::helpTimer);
+            e.graph.timerCallback (IRGraph::curveTimerId);
+            e.graph.getSpectrum().timerCallback();
+        }
+
+        static bool isBlack (juce::Colour c) { return c.getRed() < 8 && c.getGreen() < 8 && c.getBlue() < 8; }
+        static bool isWhite (juce::Colour c) { return c.getRed() > 200 && c.getGreen() > 200 && c.getBlue() > 200; }
+
+        static int count (const juce::Image& image, juce::Rectangle<int> area, bool (*test) (juce::Colour))
+        {
+            int n = 0;
+            area = area.getIntersection (image.getBounds());
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    n += test (image.getPixelAt (x, y)) ? 1 : 0;
+            return n;
+        }
+
+        juce::Image snapshot (PluginEditor& e) { return e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f); }
+
+        juce::File defaultPreset() const { return presetRoot().getChildFile ("Default.K580Preset"); }
+
+        std::unique_ptr<testing_support::OnDesktop> onDesktop;
+        juce::int64 time = juce::Time::currentTimeMillis();
+    };
+}
+
+TEST_F (EditorIntegration, PlotterSwitchFadesThroughBlackAndOpensTheGraphAtItsPlace)
+{
+    auto& e = openOnDesktop();
+    ASSERT_NE (e.getPeer(), nullptr);
+    ASSERT_EQ (e.getBounds().getWidth(), 372);
+    EXPECT_GE (e.graph.getX(), e.getWidth());   // beside the narrow window, out of sight
+
+    click (e.plotterButton);
+    EXPECT_TRUE (e.plotterButton.getToggleState());
+    EXPECT_EQ ((int) extra (ExtraKeys::plotter), 2);
+    ASSERT_EQ (e.transition.getParentComponent(), &e);
+    EXPECT_EQ (e.getIndexOfChildComponent (&e.transition), e.getNumChildComponents() - 1);   // over everything
+    EXPECT_EQ (e.transition.getBounds(), juce::Rectangle<int> (0, 0, 4 * 372, 689));
+
+    // Ten steps to black while the window keeps its old shape.
+    const auto alphas = fadeToBlack (e);
+    ASSERT_EQ (alphas.size(), 10u);
+    for (size_t i = 0; i < alphas.size(); ++i)
+        EXPECT_NEAR (alphas[i], 0.1f * (float) (i + 1), 1.0e-5f);
+    EXPECT_EQ (e.getWidth(), 372);
+    EXPECT_FALSE (e.isTimerRunning (PluginEditor::settleTimer));
+
+    // The black moment: the window takes the wide shape unseen.
+    e.transition.timerCallback (TransitionComponent::holdTimer);
+    EXPECT_EQ (e.getWidth(), 1092);
+    EXPECT_EQ (e.getHeight(), 689);
+    EXPECT_EQ (processor->editorDesignWidth, 1092.0f);
+    EXPECT_EQ (e.panel.getBounds(), juce::Rectangle<int> (0, 0, 372, 689));
+    EXPECT_EQ (e.graph.getBounds(), juce::Rectangle<int> (372, 0, 720, 689));
+    EXPECT_TRUE (e.graph.isShowing());
+    EXPECT_TRUE (e.isTimerRunning (PluginEditor::settleTimer));
+    {
+        const auto black = snapshot (e);
+        EXPECT_EQ (count (black, black.getBounds(), isBlack), black.getWidth() * black.getHeight());
+    }
+
+    // Back out of the black: the panel and the graph side by side.
+    EXPECT_EQ (fadeBack (e), 10);
+    EXPECT_EQ (e.transition.getFadeAlpha(), 0.0f);
+    const auto shown = snapshot (e);
+    EXPECT_LT (count (shown, e.panel.getBounds(), isBlack), e.panel.getWidth() * e.panel.getHeight() / 2);
+    EXPECT_GT (count (shown, e.graph.getBounds(), isWhite), 200);   // the grid's legends
+
+    // A press anywhere still reaches the controls under the transparent overlay.
+    click (e.menuButton);
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+
+    // Closing and reopening keeps the wide shape; switching back narrows it at the same height.
+    closeOnDesktop();
+    EXPECT_EQ ((int) extra (ExtraKeys::plotter), 2);
+    auto& reopened = openOnDesktop();
+    EXPECT_TRUE (reopened.plotterButton.getToggleState());
+    EXPECT_EQ (reopened.getWidth(), 1092);
+    EXPECT_EQ (reopened.getHeight(), 689);
+    EXPECT_EQ (reopened.graph.getBounds(), juce::Rectangle<int> (372, 0, 720, 689));
+
+    switchPlotter (reopened);
+    EXPECT_FALSE (reopened.plotterButton.getToggleState());
+    EXPECT_EQ (reopened.getWidth(), 372);
+    EXPECT_EQ (reopened.getHeight(), 689);
+    EXPECT_GE (reopened.graph.getX(), reopened.getWidth());
+    closeOnDesktop();
+    EXPECT_EQ ((int) extra (ExtraKeys::plotter), 1);
+}
+
+TEST_F (EditorIntegration, CurveFollowsABandGainTurnedOnThePanel)
+{
+    processor->prepareToPlay (44100.0, 512);
+    analyser_harness::setParameter (*processor, ControlIds::eq3Freq, 1000.0f);
+    analyser_harness::setParameter (*processor, ControlIds::hmbType, 2.0f);   // "Peak": its top at the set frequency
+    setExtra (2, ExtraKeys::plotter);
+    setExtra (1092, ExtraKeys::windowWidth);
+    setExtra (689, ExtraKeys::windowHeight);
+    auto& e = openOnDesktop();
+    ASSERT_EQ (e.getWidth(), 1092);
+    tick (e);
+    ASSERT_EQ (e.graph.getSampleRate(), 44100);
+
+    const auto plot = e.graph.getPlotArea().translated (e.graph.getX(), e.graph.getY());
+    const auto column = [&] (double hz)
+    {
+        return (int) ((double) plot.getX() + plot.getWidth() * std::log10 (hz / 10.0) / std::log10 (22050.0 / 10.0));
+    };
+    const auto rowOfLevel = [&] (double db)
+    {
+        const auto range = (double) e.graph.getTopDb();
+        return plot.getY() + plot.getHeight() * (1.0 - (db + range) / (2.0 * range));
+    };
+    // The bright curve's centre in one column of the window.
+    const auto curveRow = [&] (const juce::Image& image, int x) -> double
+    {
+        double sum = 0.0, weight = 0.0;
+        for (int y = plot.getY(); y < plot.getBottom(); ++y)
+        {
+            const auto c = image.getPixelAt (x, y);
+            const auto w = (double) c.getGreen() - juce::jmax (c.getRed(), c.getBlue()) - 190.0;
+            if (w > 0.0)
+            {
+                sum += w * (y + 0.5);
+                weight += w;
+            }
+        }
+        return weight > 0.0 ? sum / weight : -1.0;
+    };
+
+    const auto flat = snapshot (e);
+    EXPECT_NEAR (curveRow (flat, column (1000.0)), rowOfLevel (0.0), 1.5);
+
+    // The high-mid gain knob turned to +6 dB, as its drag ends.
+    auto& knob = e.panel.hmbGainSlider;
+    ASSERT_EQ (knob.getName(), ControlIds::eq3Gain);
+    knob.setValue (6.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (plainOf (ControlIds::eq3Gain), 6.0f);
+    for (int i = 0; i < 25; ++i)
+        tick (e);
+
+    const auto boosted = snapshot (e);
+    EXPECT_NEAR (curveRow (boosted, column (1000.0)), rowOfLevel (6.0), 3.0);   // +6 at the band's frequency
+    EXPECT_NEAR (curveRow (boosted, column (30.0)), rowOfLevel (0.0), 1.5);     // far from it, flat
+    EXPECT_NEAR (curveRow (boosted, column (15000.0)), rowOfLevel (0.0), 1.5);
+}
+
+TEST_F (EditorIntegration, HelpBoxShowsTheTextOfTheControlUnderTheMouseAndTheMenuHidesIt)
+{
+    auto& e = openOnDesktop();
+    ASSERT_NE (e.getPeer(), nullptr);
+    e.timerCallback (PluginEditor::controlsTimer);
+
+    auto& mix = e.panel.mixSlider;
+    hover (e.getLocalPoint (&mix, mix.getLocalBounds().getCentre()));
+    e.timerCallback (PluginEditor::helpTimer);
+    const auto text = processor->getHelpText (ControlIds::mix);
+    ASSERT_TRUE (text.isNotEmpty());
+    EXPECT_EQ (e.getHelpText(), text);
+
+    // Over a stepped selector the box explains its knob; a knob turned changes the words with it.
+    auto& step = e.panel.hmbStepSlider;
+    hover (e.getLocalPoint (&step, step.getLocalBounds().getCentre()));
+    e.timerCallback (PluginEditor::helpTimer);
+    EXPECT_EQ (e.getHelpText(), processor->getHelpText (ControlIds::eq3Freq));
+
+    hover (e.getLocalPoint (&mix, mix.getLocalBounds().getCentre()));
+    e.timerCallback (PluginEditor::helpTimer);
+    setPlain (ControlIds::mix, 45.0f);
+    e.timerCallback (PluginEditor::helpTimer);
+    const auto at45 = e.getHelpText();
+    setPlain (ControlIds::mix, 100.0f);
+    e.timerCallback (PluginEditor::helpTimer);
+    EXPECT_NE (e.getHelpText(), at45);
+    EXPECT_EQ (e.getHelpText(), processor->getHelpText (ControlIds::mix));
+
+    const auto withBox = snapshot (e);
+    const auto box = e.getHelpBoxArea().toNearestInt().reduced (3);
+    ASSERT_FALSE (box.isEmpty());
+    EXPECT_GT (count (withBox, box, isWhite), 50);                              // the words
+    EXPECT_GT (count (withBox, box, isBlack), box.getWidth() * box.getHeight() / 2);   // on black
+    WindowTools::writeScreenshot (e.createComponentSnapshot (e.getLocalBounds().withTop (box.getY() - 120), true, 2.0f),
+                                  "editor_help_box.png");
+
+    // "Tooltip is ON" chosen: the box goes, the panel's own art shows there.
+    e.handleMenuResult (MainMenu::tooltipId);
+    EXPECT_EQ (helpVisible.load(), 0.0f);
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::tooltip), "1");
+    const auto withoutBox = snapshot (e);
+    const auto panelAlone = e.panel.createComponentSnapshot (box, true, 1.0f);
+    int differing = 0;
+    for (int y = 0; y < box.getHeight(); ++y)
+        for (int x = 0; x < box.getWidth() - 24; ++x)   // JUCE's corner resizer reaches into its right end
+            differing += withoutBox.getPixelAt (box.getX() + x, box.getY() + y) != panelAlone.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+
+    e.handleMenuResult (MainMenu::tooltipId);
+    EXPECT_EQ (helpVisible.load(), 1.0f);
+    EXPECT_GT (count (snapshot (e), box, isWhite), 50);
+}
+
+TEST_F (EditorIntegration, MenuActionsReachTheWindow)
+{
+    auto& e = openOnDesktop();
+    ASSERT_NE (e.getPeer(), nullptr);
+    e.timerCallback (PluginEditor::controlsTimer);
+    EXPECT_FALSE (e.aboutWindow.isVisible());
+    EXPECT_EQ (e.getGuidePaths()[0], documents.getChildFile ("Veltronic/K580 Morvid/User Guides/K580 Morvid User Guide-EN_D.pdf").getFullPathName());
+
+    // About: the blurred window behind, the controls hidden, the about window in portrait.
+    e.handleMenuResult (MainMenu::aboutId);
+    EXPECT_TRUE (e.getBackdrop().isValid());
+    EXPECT_EQ (e.getBackdrop().getBounds(), e.getLocalBounds());
+    e.timerCallback (PluginEditor::controlsTimer);
+    EXPECT_TRUE (e.aboutWindow.isShowing());
+    for (juce::Component* c : { (juce::Component*) &e.panel, (juce::Component*) &e.graph, (juce::Component*) &e.menuButton,
+                                (juce::Component*) &e.plotterButton, (juce::Component*) &e.hpfPositionButton })
+        EXPECT_FALSE (c->isVisible());
+    EXPECT_EQ (e.aboutWindow.getBounds(), juce::Rectangle<int> (0, 172, 372, 344));
+    EXPECT_FALSE (e.aboutWindow.isLandscape());
+    WindowTools::writeScreenshot (snapshot (e), "editor_about_narrow.png");
+
+    // A press outside the link closes it at the next tick.
+    hover ({ 20, 20 });
+    testing_support::sendMouse (e, { 20.0f, 20.0f }, ModifierKeys::leftButtonModifier, time += 10);
+    testing_support::sendMouse (e, { 20.0f, 20.0f }, {}, time += 10);
+    EXPECT_EQ (e.aboutWindow.showRequest, 0);
+    e.timerCallback (PluginEditor::controlsTimer);
+    EXPECT_FALSE (e.aboutWindow.isVisible());
+    EXPECT_TRUE (e.panel.isVisible());
+    EXPECT_TRUE (e.graph.isVisible());
+
+    // Set Default Size: the Default preset holds the size and shape, and a new instance opens so.
+    e.setSize (451, 836);
+    e.handleMenuResult (MainMenu::defaultSizeId);
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::windowWidth), "451");
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::windowHeight), "836");
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::plotter), "1");
+    EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), 451);
+    EXPECT_TRUE (processor->hostNotifyRequested.load());
+    {
+        PluginProcessor fresh;
+        PluginEditor freshEditor (fresh);
+        EXPECT_EQ (freshEditor.getWidth(), 451);
+        EXPECT_EQ (freshEditor.getHeight(), 836);
+    }
+
+    // Labels: the menu's item says what the next choice turns off.
+    EXPECT_EQ (MainMenu::build (*processor).getNumItems(), 5);
+    const auto labelsText = [&]
+    {
+        const auto menu = MainMenu::build (*processor);
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().itemID == MainMenu::labelsId)
+                return it.getItem().text;
+        return juce::String();
+    };
+    EXPECT_EQ (labelsText(), "Labels are ON");
+    e.handleMenuResult (MainMenu::labelsId);
+    EXPECT_EQ (labelsText(), "Labels are OFF");
+    EXPECT_EQ ((int) extra (ExtraKeys::globalLabels), 1);
+    e.handleMenuResult (MainMenu::labelsId);
+    EXPECT_EQ (labelsText(), "Labels are ON");
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::globalLabels), "2");
+
+    // The menu open when the window closes goes with it; its late answer reaches nothing.
+    click (e.menuButton);
+    closeOnDesktop();
+    EXPECT_TRUE (testing_support::dispatchUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); }));
+}
+
+TEST_F (EditorIntegration, ScreenshotsOfTheWideWindowWithCurveAndSpectra)
+{
+    using namespace ControlIds;
+    analyser_harness::EmbeddedTypeface typeface;
+    processor->prepareToPlay (44100.0, 512);
+    // "Peak" bands, whose tops stand at their set frequencies and gains.
+    for (const auto* type : { lbType, lmbType, hmbType, hbType })
+        setPlain (type, 2.0f);
+    setPlain (eq1Freq, 150.0f);  setPlain (eq1Gain, 6.0f);
+    setPlain (eq2Freq, 500.0f);  setPlain (eq2Gain, -4.0f);
+    setPlain (eq3Freq, 3000.0f); setPlain (eq3Gain, -6.0f);
+    setPlain (eq4Freq, 12000.0f); setPlain (eq4Gain, 3.0f);
+    setPlain (hpActive, 1.0f);
+    setPlain (hpFreq, 6.0f);   // 80 Hz
+    setExtra (2, ExtraKeys::plotter);
+    setExtra (1092, ExtraKeys::windowWidth);
+    setExtra (689, ExtraKeys::windowHeight);
+
+    auto& e = openOnDesktop();
+    ASSERT_EQ (e.getWidth(), 1092);
+
+    juce::Random random (580);
+    const auto noise = [&random] (int) { return 0.25f * (random.nextFloat() * 2.0f - 1.0f); };
+
+    for (const auto& [w, h, name] : { std::tuple { 1092, 689, "editor_wide_1092x689.png" },
+                                      std::tuple { 2184, 1378, "editor_wide_2184x1378.png" } })
+    {
+        e.setSize (w, h);
+        ASSERT_EQ (e.getWidth(), w);
+        for (int i = 0; i < 30; ++i)
+        {
+            analyser_harness::play (*processor, 2048, 512, noise);
+            tick (e);
+        }
+        EXPECT_FALSE (e.graph.getSpectrum().getInputEngine().getCurrentPath().isEmpty());
+        EXPECT_FALSE (e.graph.getSpectrum().getOutputEngine().getCurrentPath().isEmpty());
+        EXPECT_TRUE (WindowTools::writeScreenshot (snapshot (e), name).existsAsFile());
+    }
+
+    e.setSize (1092, 689);
+    tick (e);
+    e.handleMenuResult (MainMenu::aboutId);
+    e.timerCallback (PluginEditor::controlsTimer);
+    EXPECT_TRUE (e.aboutWindow.isLandscape());
+    EXPECT_EQ (e.aboutWindow.getBounds(), juce::Rectangle<int> (273, 172, 546, 344));
+    EXPECT_TRUE (WindowTools::writeScreenshot (snapshot (e), "editor_about_wide.png").existsAsFile());
+}
