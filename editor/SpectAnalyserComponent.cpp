@@ -26,9 +26,12 @@ void SpectAnalyserComponent::timerCallback()
     if (! (sampleRate > 0.0))
         return;
 
-    // A spectrum nobody can see still drains its FIFO but skips the transform.
+    // A spectrum nobody can see still drains its FIFO but skips the transform: hidden, or laid
+    // outside its window (the narrow window keeps the analyser panel just beyond its right edge).
     const auto bounds = getLocalBounds().toFloat();
-    const auto showing = isShowing();
+    const auto* window = getTopLevelComponent();
+    const auto showing = isShowing()
+                         && window->getLocalArea (this, getLocalBounds()).intersects (window->getLocalBounds());
     inputEngine.process (bounds, sampleRate, showing && ! inputHidden);
     outputEngine.process (bounds, sampleRate, showing && ! outputHidden);
 

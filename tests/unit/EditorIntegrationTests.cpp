@@ -194,6 +194,27 @@ TEST_F (EditorIntegration, PlotterSwitchFadesThroughBlackAndOpensTheGraphAtItsPl
     EXPECT_EQ ((int) extra (ExtraKeys::plotter), 1);
 }
 
+TEST_F (EditorIntegration, SpectraAreAnalysedOnlyWhileTheWideWindowShowsThem)
+{
+    processor->prepareToPlay (44100.0, 512);
+    auto& e = openOnDesktop();
+    ASSERT_EQ (e.getWidth(), 372);
+    auto& spectrum = e.graph.getSpectrum();
+
+    // Narrow: the panel lies beyond the window's edge; the audio is drained, not analysed.
+    analyser_harness::play (*processor, 8192, 512, analyser_harness::sine (1000.0, 44100.0, 0.5f));
+    spectrum.timerCallback();
+    EXPECT_EQ (processor->inputFifo.fifo.getNumReady(), 0);
+    EXPECT_TRUE (spectrum.getInputEngine().getCurrentPath().isEmpty());
+
+    switchPlotter (e);
+    ASSERT_EQ (e.getWidth(), 1092);
+    analyser_harness::play (*processor, 8192, 512, analyser_harness::sine (1000.0, 44100.0, 0.5f));
+    spectrum.timerCallback();
+    EXPECT_FALSE (spectrum.getInputEngine().getCurrentPath().isEmpty());
+    EXPECT_FALSE (spectrum.getOutputEngine().getCurrentPath().isEmpty());
+}
+
 TEST_F (EditorIntegration, CurveFollowsABandGainTurnedOnThePanel)
 {
     processor->prepareToPlay (44100.0, 512);
