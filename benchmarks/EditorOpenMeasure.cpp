@@ -141,11 +141,25 @@ int main (int argc, char** argv)
             const double withWindowShare = messageThreadShare();
             editor->removeFromDesktop();
             editor.reset();
+
+            // The wide window, 1092 x 689, with the analyser panel and both spectra shown.
+            processor->setExtraValue (2, ExtraKeys::plotter, extraType);
+            processor->setExtraValue (1092, ExtraKeys::windowWidth, extraType);
+            processor->setExtraValue (689, ExtraKeys::windowHeight, extraType);
+            editor = std::make_unique<PluginEditor> (*processor);
+            editor->addToDesktop (0);
+            editor->setVisible (true);
+            const auto wideSize = editor->getBounds();
+            const double wideWindowShare = messageThreadShare();
+            editor->removeFromDesktop();
+            editor.reset();
+
             const double withoutWindowShare = messageThreadShare();
             running = false;
             audio.join();
             std::printf ("message thread with audio running, over %.0f s each: %.2f %% of one core with the window open, "
-                         "%.2f %% with it closed\n", loadSeconds, withWindowShare, withoutWindowShare);
+                         "%.2f %% with the wide window (%d x %d) open, %.2f %% with it closed\n", loadSeconds, withWindowShare,
+                         wideWindowShare, wideSize.getWidth(), wideSize.getHeight(), withoutWindowShare);
         }
 
         editor.reset();

@@ -354,7 +354,8 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)
 {
-    if (helpVisible.load() != 0.0f)
+    helpBoxDrawnVisible = helpVisible.load();
+    if (helpBoxDrawnVisible != 0.0f)
         drawMessageBox (g, helpText, 1.0f);
 
     if (panel.huntingActive)
@@ -492,6 +493,10 @@ void PluginEditor::timerCallback (int timerId)
     else if (timerId == helpTimer)
     {
         graph.followSampleRate();
+
+        // Another window of the process may have switched the help box.
+        if (helpVisible.load() != helpBoxDrawnVisible)
+            repaint (helpBoxArea.toNearestInt());
 
         const auto mouse = getMouseXYRelative();
         const bool buttonHeld = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();

@@ -106,6 +106,7 @@ private:
     juce::String lastPressedName;
     juce::String helpText;
     juce::String helpSubject;
+    float helpBoxDrawnVisible = -1.0f;   // helpVisible at the last paint
 
 public:
     LAFs::ButtonLAF menuLookAndFeel { 18, 0, true };

@@ -31,8 +31,15 @@ namespace
 
         void TearDown() override
         {
+            closeMenus();
             onDesktop.reset();
             EditorTest::TearDown();
+        }
+
+        /** Dismisses open menus and waits until their windows are gone. */
+        static bool closeMenus()
+        {
+            return testing_support::dispatchUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); });
         }
 
         PluginEditor& openOnDesktop()
@@ -175,6 +182,7 @@ TEST_F (EditorIntegration, PlotterSwitchFadesThroughBlackAndOpensTheGraphAtItsPl
     // A press anywhere still reaches the controls under the transparent overlay.
     click (e.menuButton);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE (closeMenus());
 
     // Closing and reopening keeps the wide shape; switching back narrows it at the same height.
     closeOnDesktop();
@@ -393,7 +401,7 @@ TEST_F (EditorIntegration, MenuActionsReachTheWindow)
     // The menu open when the window closes goes with it; its late answer reaches nothing.
     click (e.menuButton);
     closeOnDesktop();
-    EXPECT_TRUE (testing_support::dispatchUntil ([] { return ! juce::PopupMenu::dismissAllActiveMenus(); }));
+    EXPECT_TRUE (closeMenus());
 }
 
 TEST_F (EditorIntegration, ScreenshotsOfTheWideWindowWithCurveAndSpectra)

@@ -432,7 +432,15 @@ TEST_F (MainMenuTest, MenuOpenOverTheWindow)
 
     auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1);
     ASSERT_NE (menuWindow, nullptr);
-    EXPECT_GT (menuWindow->getWidth(), 120);
+    // As wide as its widest item in the font in use (the embedded one once a window has opened).
+    int widest = 0;
+    for (const auto* text : { "About", "Manuals", "Labels are ON", "Tooltip is ON", "Set Default Size" })
+    {
+        int w = 0, h = 0;
+        laf.getIdealPopupMenuItemSize (text, false, 19, w, h);
+        widest = juce::jmax (widest, w);
+    }
+    EXPECT_GE (menuWindow->getWidth(), widest);
     EXPECT_GE (menuWindow->getHeight(), 5 * 19);
     WindowTools::writeScreenshot (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()), "main-menu.png");
 
