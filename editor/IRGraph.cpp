@@ -17,6 +17,7 @@ IRGraph::IRGraph (PluginProcessor& p, ResponseProvider provider)
 {
     startTimer (curveTimerId, 30);
     startTimer (repaintTimerId, 40);
+    setOpaque (true);   // paint fills it: the plot's frequent repaints need nothing behind them
 
     addAndMakeVisible (spectrum);
 
@@ -174,7 +175,19 @@ void IRGraph::resized()
 void IRGraph::timerCallback (int timerId)
 {
     if (timerId == curveTimerId)
-        updateCurve();
+    {
+        // Rebuilding the path costs a logarithm per bin: only a new measurement asks for it (size,
+        // range and rate changes rebuild it where they happen).
+        if (responseProvider && getWidth() != 0)
+        {
+            auto magnitudes = responseProvider();
+            if (magnitudes != lastMagnitudes)
+            {
+                lastMagnitudes = std::move (magnitudes);
+                updateCurve();
+            }
+        }
+    }
     else if (timerId == repaintTimerId && isShowing())
     {
         // The curve's stroke reaches just past the plot's edges; a held read-out follows the curve

@@ -98,6 +98,7 @@ private:
     LAFs::ButtonLAF zoomMinusLookAndFeel { 31, 0, true };
     juce::ToggleButton zoomPlusButton;
     juce::ToggleButton zoomMinusButton;
+    std::vector<double> lastMagnitudes;   // what the curve timer last drew
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IRGraph)
 };

@@ -132,6 +132,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     stampVersion();
 
     addMouseListener (this, true);
+    setOpaque (true);   // paint fills the window black first
 
     // The help flag of the Default preset: stored 1 is off; missing or anything else is on.
     const auto stored = p.getDefaultPresetValue (ExtraKeys::tooltip, extraType);
