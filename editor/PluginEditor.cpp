@@ -356,7 +356,8 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
 void PluginEditor::paintOverChildren (juce::Graphics& g)
 {
     helpBoxDrawnVisible = helpVisible.load();
-    if (helpBoxDrawnVisible != 0.0f)
+    // While the about window is up the controls the box explains are hidden, and so is the box.
+    if (helpBoxDrawnVisible != 0.0f && ! aboutWindow.isVisible())
         drawMessageBox (g, helpText, 1.0f);
 
     if (panel.huntingActive)
