@@ -221,3 +221,22 @@ TEST_F (EditorWindow, HammerOffShowsTheHoldOverlayOnTheHighPassPositionButton)
             differing += withOverlay.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
     EXPECT_GT (differing, 20);
 }
+
+TEST_F (EditorWindow, AnAaxInstanceWithoutSettingsTakesTheDefaultPresetWhenItsWindowOpens)
+{
+    // A Default preset that sets the low band's gain to +5.5 dB.
+    setPlain (ControlIds::eq1Gain, 5.5f);
+    juce::MemoryBlock bytes;
+    processor->getStateInformation (bytes);
+    writeFile (presetRoot().getChildFile ("Default.K580Preset"), bytes);
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
+    processor = std::make_unique<PluginProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_FALSE (PluginProcessor::stateHasExtra (processor->getValueTreeState()));
+    EXPECT_FLOAT_EQ (plainOf (ControlIds::eq1Gain), 0.0f);
+
+    openEditor();
+    EXPECT_FLOAT_EQ (plainOf (ControlIds::eq1Gain), 5.5f);
+    EXPECT_FLOAT_EQ ((float) editor->panel.lbGainSlider.getValue(), 5.5f);
+}
