@@ -278,6 +278,15 @@ void PluginEditor::stampVersion()
     pluginProcessor->setExtraValue ("2.1.0", ExtraKeys::version, extraType);
 }
 
+std::function<std::vector<double>()> PluginEditor::makeResponseProvider()
+{
+    return [this]
+    {
+        const juce::ScopedLock lock (pluginProcessor->responseLock);
+        return pluginProcessor->irProcessor.getMagnitudes();
+    };
+}
+
 void PluginEditor::resized()
 {
     const float d = designWidth();

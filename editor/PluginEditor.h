@@ -13,7 +13,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 
@@ -54,6 +56,10 @@ public:
     void updateHelpText (juce::String name);
 
     void stampVersion();
+
+    /** What the response graph draws: |H(k)| of the last measurement for bins 0 to 4095 (empty
+        before the first), copied under the processor's responseLock. */
+    std::function<std::vector<double>()> makeResponseProvider();
 
     /** The help box's name for the last control the mouse was over (the help texts key on it). */
     const juce::String& getHelpSubject() const noexcept  { return helpSubject; }

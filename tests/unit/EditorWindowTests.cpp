@@ -240,3 +240,22 @@ TEST_F (EditorWindow, AnAaxInstanceWithoutSettingsTakesTheDefaultPresetWhenItsWi
     EXPECT_FLOAT_EQ (plainOf (ControlIds::eq1Gain), 5.5f);
     EXPECT_FLOAT_EQ ((float) editor->panel.lbGainSlider.getValue(), 5.5f);
 }
+
+TEST_F (EditorWindow, ResponseProviderCopiesTheLastMeasurement)
+{
+    auto& e = openEditor();
+    const auto provider = e.makeResponseProvider();
+
+    processor->prepareToPlay (48000.0, 512);
+    processor->timerCallback (PluginProcessor::latencyTimerId);   // measures the dirty response
+    const auto magnitudes = provider();
+    ASSERT_EQ (magnitudes.size(), 4096u);
+
+    // A measured curve, finite and not silent (1 kHz is bin 1000 x 8192 / 48000), as measured.
+    EXPECT_GT (processor->irProcessor.getMeasurementCount(), 0);
+    EXPECT_GT (magnitudes[(size_t) std::lround (1000.0 * 8192.0 / 48000.0)], 0.5);
+    for (const auto m : magnitudes)
+        ASSERT_TRUE (std::isfinite (m));
+    const juce::ScopedLock lock (processor->responseLock);
+    EXPECT_EQ (magnitudes, processor->irProcessor.getMagnitudes());
+}
