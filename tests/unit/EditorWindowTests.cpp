@@ -259,3 +259,34 @@ TEST_F (EditorWindow, ResponseProviderCopiesTheLastMeasurement)
     const juce::ScopedLock lock (processor->responseLock);
     EXPECT_EQ (magnitudes, processor->irProcessor.getMagnitudes());
 }
+
+TEST_F (EditorWindow, HelpBoxIsDrawnWhileShownAndTheHuntingBoxOverIt)
+{
+    auto& e = openEditor();
+    auto boxPixels = [&]
+    {
+        const auto shot = e.createComponentSnapshot (e.getLocalBounds());
+        const auto box = e.getHelpBoxArea().reduced (6.0f).toNearestInt();
+        int black = 0, white = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const auto c = shot.getPixelAt (x, y);
+                black += c.getBrightness() < 0.02f ? 1 : 0;
+                white += c.getBrightness() > 0.9f ? 1 : 0;
+            }
+        return std::pair { black * 100 / juce::jmax (1, box.getWidth() * box.getHeight()), white };
+    };
+
+    const auto shown = boxPixels();
+    EXPECT_GT (shown.first, 95);     // an empty black box: no help text yet
+    EXPECT_EQ (shown.second, 0);
+
+    helpVisible.exchange (0.0f);
+    EXPECT_LT (boxPixels().first, 50);   // the panel shows through
+    helpVisible.exchange (1.0f);
+
+    e.panel.huntingActive = true;
+    EXPECT_GT (boxPixels().second, 20);   // "FREQUENCY HUNTING MODE" in white
+    e.panel.huntingActive = false;
+}
