@@ -94,10 +94,11 @@ const std::array<PluginEditor::ButtonRow, 3>& PluginEditor::buttonTable()
 //==============================================================================
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
+      stateHadNoSettings (! PluginProcessor::stateHasExtra (p.getValueTreeState())),
       panel (p),
       aboutWindow (p),
       pluginProcessor (&p),
-      graph (p, IRGraph::responseProviderFor (p))
+      graph (p, makeResponseProvider())
 {
     hpfPositionButton.setName (ControlIds::hpfPosition);
     plotterButton.setName (ExtraKeys::plotter);
@@ -106,7 +107,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         p.getValueTreeState(), ControlIds::hpfPosition, hpfPositionButton);
 
     // Other wrappers applied the Default preset in the processor's constructor.
-    if (p.wrapperTypeName.equalsIgnoreCase ("AAX") && ! PluginProcessor::stateHasExtra (p.getValueTreeState()))
+    if (p.wrapperTypeName.equalsIgnoreCase ("AAX") && stateHadNoSettings)
     {
         p.presetFolder.setValueTreeState (&p.getValueTreeState());
         p.presetFolder.setUndoManager (&p.getUndoManager());
@@ -292,6 +293,11 @@ void PluginEditor::removeButtonKeyboardFocus (juce::Component& parent)
 void PluginEditor::stampVersion()
 {
     pluginProcessor->setExtraValue ("2.1.0", ExtraKeys::version, extraType);
+}
+
+std::function<std::vector<double>()> PluginEditor::makeResponseProvider()
+{
+    return IRGraph::responseProviderFor (*pluginProcessor);
 }
 
 void PluginEditor::resized()

@@ -19,7 +19,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 
@@ -72,6 +74,10 @@ public:
     /** The fade's black moment: the window takes its new shape unseen. */
     void onTransitionMidpoint();
 
+    /** What the response graph draws: |H(k)| of the last measurement for bins 0 to 4095 (empty
+        before the first), copied under the processor's responseLock. */
+    std::function<std::vector<double>()> makeResponseProvider();
+
     /** The help box's name for the last control the mouse was over (the help texts key on it). */
     const juce::String& getHelpSubject() const noexcept  { return helpSubject; }
     juce::Rectangle<float> getHelpBoxArea() const noexcept { return helpBoxArea; }
@@ -94,6 +100,10 @@ private:
     // First of all members: the artwork every look-and-feel below takes is decoded here, several
     // images at a time, before any of them asks for its own.
     bool artworkPreloaded = preloadArtwork();
+
+    // Whether the state came without settings, read before the members below write theirs (the
+    // analyser panel stores its level range when none is stored).
+    bool stateHadNoSettings;
 
     void placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
                       float imageX, float imageY, float imageW, float imageH);
