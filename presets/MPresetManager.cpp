@@ -203,8 +203,9 @@ MPresetManager::MPresetManager (PluginProcessor& p)
 
     setBrowserOpen (false);
 
+    // A state without the entry reads "-1": nothing was marked, so no dot.
     processor->redDotShown = std::atoi (processor->getExtraValue (ExtraKeys::redDotState, extraType)
-                                            .toString().toRawUTF8()) != 0;
+                                            .toString().toRawUTF8()) > 0;
 
     refreshPresetName();
     updateButtonStates();

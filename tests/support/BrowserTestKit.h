@@ -35,14 +35,14 @@ namespace browsertest
     class PanelWindow : public juce::Component
     {
     public:
-        PanelWindow (MPresetManager& managerToShow, int width, int height)
+        PanelWindow (MPresetManager& managerToShow, int width, int height, int screenX = 0)
             : manager (managerToShow),
               background (juce::ImageCache::getFromMemory (BinaryData::_K580_background_png,
                                                            BinaryData::_K580_background_pngSize))
         {
             setOpaque (true);
             addAndMakeVisible (manager);
-            setSize (width, height);
+            setBounds (screenX, 0, width, height);
             addToDesktop (juce::ComponentPeer::windowIsTemporary);
             setVisible (true);
         }
@@ -116,7 +116,8 @@ namespace browsertest
 
         MPresetManager& manager;
         juce::Image background;
-        juce::int64 time = juce::Time::currentTimeMillis();
+        // One clock for every window: the mouse is one input source for the whole process.
+        static inline juce::int64 time = juce::Time::currentTimeMillis();
     };
 
     /** A fresh documents, configuration and trash folder for each test. */
