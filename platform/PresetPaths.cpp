@@ -38,7 +38,8 @@ namespace PresetPaths
 
         for (const auto& part : parts)
         {
-            if (part.isEmpty() || part == "." || part == ".." || part.containsChar (':')
+            // "~" first never comes from this program's names, which strip it.
+            if (part.isEmpty() || part == "." || part == ".." || part.containsChar (':') || part.startsWithChar ('~')
                 || part.containsChar (0))
                 return {};
 

@@ -30,6 +30,16 @@ namespace browsertest
         return os << "[" << w.title << "] " << w.message;
     }
 
+    /** Runs the message loop until condition holds (posted messages, such as a text editor's
+        Escape and Return); false when it did not within a few seconds. */
+    template <typename Condition>
+    bool dispatchUntil (Condition&& condition)
+    {
+        for (int i = 0; i < 400 && ! condition(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        return condition();
+    }
+
     /** The main panel's artwork with the browser where the panel puts it (0, 8, 744, 482 of the
         744 x 1378 artwork), scaled to the window. */
     class PanelWindow : public juce::Component

@@ -113,7 +113,7 @@ TEST_F (PresetBrowser, ConstructionShowsTheStoredNameFromInsideTheRootOnly)
         { "Default",           "Default", "0",     false },
         { "..\\..\\x",         "",        nullptr, false },
         { "/tmp/x",            "",        nullptr, false },
-        { "~x",                "~x",      nullptr, false },   // a name inside the root, not a home folder
+        { "~x",                "",        nullptr, false },   // never a home folder
     };
 
     for (const auto& c : cases)

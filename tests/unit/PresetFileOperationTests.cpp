@@ -714,3 +714,32 @@ TEST_F (PresetFileOps, ReadOnlyFolderAsAnUnprivilegedUser)
     ::chmod (presets.getChildFile ("Sub").getFullPathName().toRawUTF8(), 0755);
     EXPECT_EQ (snapshotOf (presets), before);
 }
+
+TEST_F (PresetFileOps, InlinePanelsOverTheBrowser)
+{
+    put ("Sub/Lead.K580Preset");
+    put ("Sub/Pad.K580Preset");
+    openBrowser ("Sub");
+
+    window->click (manager->getSaveAsButton());
+    manager->getSaveAsPanel().editor.setText ("Lead v1.2");
+    EXPECT_TRUE (window->saveSnapshot ("browser-save-as.png"));
+    window->key (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! manager->getSaveAsPanel().isVisible(); }));
+
+    clickRow ("Sub/Pad.K580Preset");
+    window->click (manager->getSaveButton());
+    EXPECT_TRUE (window->saveSnapshot ("browser-overwrite.png"));
+    window->click (manager->getOverwritePanel().cancelButton);
+
+    manager->folderSelected (presetRoot().getChildFile ("Sub"));
+    window->click (manager->getDeleteButton());
+    EXPECT_TRUE (window->saveSnapshot ("browser-delete-folder.png"));
+    window->click (manager->getDeletePanel().cancelButton);
+    EXPECT_TRUE (presetRoot().getChildFile ("Sub").isDirectory());
+
+    window->setSize (372, 689);
+    clickRow ("Sub/Lead.K580Preset");
+    window->click (manager->getRenameButton());
+    EXPECT_TRUE (window->saveSnapshot ("browser-rename-small.png"));
+}

@@ -80,8 +80,9 @@ TEST (PresetNames, StoredNamesStayInsideTheRoot)
     const Case cases[] = {
         { "Default",          "/tmp/k580-names/Presets/Default.K580Preset" },
         { "Sub\\Name",        "/tmp/k580-names/Presets/Sub/Name.K580Preset" },
-        { "~x",               "/tmp/k580-names/Presets/~x.K580Preset" },
-        { "~root\\x",         "/tmp/k580-names/Presets/~root/x.K580Preset" },
+        { "~x",               "" },
+        { "~root\\x",         "" },
+        { "Sub\\~",           "" },
         { "..\\..\\x",        "" },
         { "/tmp/x",           "" },
         { "Sub\\..\\..\\x",   "" },
