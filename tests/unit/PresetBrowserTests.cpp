@@ -356,3 +356,55 @@ TEST_F (PresetBrowser, OpenBrowserOverThePanel)
     EXPECT_FALSE (m.isBrowserOpen());
     EXPECT_FLOAT_EQ (m.getDimLevel(), 0.0f);
 }
+
+TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
+{
+    writePresets ("Bank", { "A", "B" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    recordWarnings (m);
+    PanelWindow window (m, 744, 1378);
+    window.click (m.getNameButton());
+
+    // What an A/B swap leaves: another state, naming a preset in a sub-folder.
+    setValue (p, ControlIds::eq1Gain, 11.0f);
+    p.setExtraValue ("Bank\\B", ExtraKeys::presetName, extraType);
+    p.redDotShown = true;
+    m.revealCurrentPreset();
+
+    EXPECT_EQ (m.getNameButton().getButtonText(), "B");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 11.0f);   // shown, not loaded
+    EXPECT_FALSE (p.redDotShown);
+    EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset"));
+
+    // The arrows now step from B in its own folder.
+    window.click (m.getPreviousButton());
+    EXPECT_EQ (storedName (p), "Bank\\A");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["A"]);
+
+    // A double click loads and closes; Return in the list closes.
+    m.folderSelected (presetRoot().getChildFile ("Bank"));
+    auto& list = m.getList();
+    const auto row = m.getListModel().getRowForPath (presetRoot().getChildFile ("Bank/B.K580Preset").getFullPathName());
+    const auto bounds = list.getRowPosition (row, true);
+    window.doubleClick (list, { bounds.getX() + 80, bounds.getCentreY() });
+    EXPECT_EQ (storedName (p), "Bank\\B");
+    EXPECT_FALSE (m.isBrowserOpen());
+
+    window.click (m.getNameButton());
+    EXPECT_TRUE (m.isBrowserOpen());
+    window.key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (m.isBrowserOpen());
+
+    // The favourites node: New Fldr off, and Delete off without a row; a folder turns them on.
+    window.click (m.getNameButton());
+    m.folderSelected (m.getFavouritesFolder());
+    EXPECT_FALSE (m.getNewFolderButton().isEnabled());
+    EXPECT_FALSE (m.getDeleteButton().isEnabled());
+    m.folderSelected (presetRoot().getChildFile ("Bank"));
+    EXPECT_TRUE (m.getNewFolderButton().isEnabled());
+    EXPECT_TRUE (m.getDeleteButton().isEnabled());
+    m.folderSelected (presetRoot());
+    EXPECT_FALSE (m.getDeleteButton().isEnabled());
+    EXPECT_TRUE (warnings.empty());
+}
