@@ -195,11 +195,15 @@ private:
     bool isRootDefault (const juce::File& file) const;
     /** Loads file into the processor; false (with a warning) when it is no preset of this plug-in. */
     bool applyPresetFile (const juce::File& file);
+    /** The current folder and the cleaned name for a save; false (with a warning) when unusable. */
+    bool checkSaveName (const juce::String& text, juce::File& folder, juce::String& clean);
     bool writePresetTo (const juce::File& file, const juce::String& failureTitle, const juce::String& failureMessage);
     void askOverwrite (const juce::File& file, const juce::String& name);
     void showNotice (WarningInlinePanel& panel, const juce::String& text);
     void showNameEntry (SaveAsInlinePanel& panel, const juce::String& text);
     void hidePanels();
+    /** After a folder was made, renamed or deleted: the list and the tree show folder. */
+    void showChangedFolder (const juce::File& folder);
 
     juce::File currentPresetFile;
     std::unique_ptr<juce::PropertiesFile> favouritesStore;

@@ -15,6 +15,7 @@
 #include "platform/PresetPaths.h"
 #include "presets/PresetFolder.h"
 #include "presets/PresetNames.h"
+#include "presets/StateEntries.h"
 
 namespace
 {
@@ -38,23 +39,6 @@ namespace
         return entry.exists() || entry.isSymbolicLink();
     }
 
-    /** Sets or adds the settings entry id of a state tree (a copy, not the live state). */
-    void setEntry (juce::ValueTree& state, const juce::String& id, const juce::var& value)
-    {
-        for (auto child : state)
-        {
-            if (child.hasType (extraType) && child.getProperty ("id").toString().equalsIgnoreCase (id))
-            {
-                child.setProperty ("value", value, nullptr);
-                return;
-            }
-        }
-
-        juce::ValueTree entry { juce::Identifier (extraType) };
-        entry.setProperty ("id", id, nullptr);
-        entry.setProperty ("value", value, nullptr);
-        state.appendChild (entry, nullptr);
-    }
 }
 
 //==============================================================================
@@ -156,8 +140,8 @@ bool MPresetManager::writePresetTo (const juce::File& file, const juce::String& 
         return false;
     }
 
-    setEntry (*tree, ExtraKeys::redDotState, 0);
-    setEntry (*tree, ExtraKeys::presetName, name);
+    StateEntries::set (*tree, ExtraKeys::redDotState, 0, nullptr);
+    StateEntries::set (*tree, ExtraKeys::presetName, name, nullptr);
 
     if (AtomicFile::write (file, StateBlob::write (*tree)).failed())
     {
@@ -283,24 +267,36 @@ void MPresetManager::saveAsPanelConfirmed (const juce::String& text)
     saveAsNewPreset (text);
 }
 
-void MPresetManager::saveAsNamedPreset (const juce::String& text)
+bool MPresetManager::checkSaveName (const juce::String& text, juce::File& folder, juce::String& clean)
 {
-    const auto folder = currentFolderFile();
+    folder = currentFolderFile();
 
     if (! namesAFolder (folder) || ! isInsideRoot (folder))
     {
         showWarning ("Save Preset", "Destination folder is invalid.");
-        return;
+        return false;
     }
 
-    const auto clean = makeLegalPresetName (text);
-    const auto file = PresetNames::presetFileIn (folder, clean);
+    clean = makeLegalPresetName (text);
 
-    if (clean.isEmpty() || file == juce::File())
+    if (clean.isEmpty() || PresetNames::presetFileIn (folder, clean) == juce::File())
     {
         showWarning ("Save Preset", "Please enter a name.");
-        return;
+        return false;
     }
+
+    return true;
+}
+
+void MPresetManager::saveAsNamedPreset (const juce::String& text)
+{
+    juce::File folder;
+    juce::String clean;
+
+    if (! checkSaveName (text, folder, clean))
+        return;
+
+    const auto file = PresetNames::presetFileIn (folder, clean);
 
     if (PresetNames::isDefaultName (clean) && ! isRootDefault (file))
     {
@@ -320,26 +316,17 @@ void MPresetManager::saveAsNamedPreset (const juce::String& text)
 
 void MPresetManager::saveAsNewPreset (const juce::String& text)
 {
-    const auto folder = currentFolderFile();
+    juce::File folder;
+    juce::String clean;
 
-    if (! namesAFolder (folder) || ! isInsideRoot (folder))
-    {
-        showWarning ("Save Preset", "Destination folder is invalid.");
+    if (! checkSaveName (text, folder, clean))
         return;
-    }
 
-    const auto clean = makeLegalPresetName (text);
     const auto file = PresetNames::firstFreePresetFile (folder, clean);
 
-    if (clean.isEmpty() || file == juce::File())
+    if (file == juce::File() || PresetNames::isDefaultName (file.getFileNameWithoutExtension()))
     {
-        showWarning ("Save Preset", "Please enter a name.");
-        return;
-    }
-
-    if (PresetNames::isDefaultName (file.getFileNameWithoutExtension()))
-    {
-        showWarning ("Save Preset", reservedNameMessage);
+        showWarning ("Save Preset", file == juce::File() ? "Please enter a name." : reservedNameMessage);
         return;
     }
 
@@ -347,6 +334,15 @@ void MPresetManager::saveAsNewPreset (const juce::String& text)
 }
 
 //==============================================================================
+void MPresetManager::showChangedFolder (const juce::File& folder)
+{
+    listModel.showFolder (folder);
+    list.updateContent();
+    rebuildTree (folder);
+    resized();
+    updateButtonStates();
+}
+
 void MPresetManager::renameClicked()
 {
     if (list.getNumSelectedRows() == 0)
@@ -399,11 +395,7 @@ void MPresetManager::startRename()
                     return;
                 }
 
-                listModel.showFolder (target);
-                list.updateContent();
-                rebuildTree (target);
-                resized();
-                updateButtonStates();
+                showChangedFolder (target);
             };
         }
 
@@ -536,12 +528,7 @@ void MPresetManager::deleteClicked()
                 return;
             }
 
-            const auto parent = folder.getParentDirectory();
-            listModel.showFolder (parent);
-            list.updateContent();
-            rebuildTree (parent);
-            resized();
-            updateButtonStates();
+            showChangedFolder (folder.getParentDirectory());
         };
         return;
     }
@@ -626,10 +613,7 @@ void MPresetManager::createNewFolder()
     if (candidate == juce::File() || ! candidate.createDirectory().wasOk())
         return fail();
 
-    listModel.showFolder (candidate);
-    list.updateContent();
-    rebuildTree (candidate);
-    resized();
+    showChangedFolder (candidate);
     folderCallback (candidate);
     startRename();
     updateButtonStates();

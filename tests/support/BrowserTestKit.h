@@ -30,6 +30,25 @@ namespace browsertest
         return os << "[" << w.title << "] " << w.message;
     }
 
+    /** utf8 repeated times. */
+    inline juce::String repeated (const char* utf8, int times)
+    {
+        juce::String s;
+        for (int i = 0; i < times; ++i)
+            s << juce::String (juce::CharPointer_UTF8 (utf8));
+        return s;
+    }
+
+    /** Band 1 gain of a preset file, read back through a fresh processor. */
+    inline float gainStoredIn (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        PluginProcessor fresh;
+        fresh.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        return fresh.getValueTreeState().getRawParameterValue (ControlIds::eq1Gain)->load();
+    }
+
     /** Runs the message loop until condition holds (posted messages, such as a text editor's
         Escape and Return); false when it did not within a few seconds. */
     template <typename Condition>

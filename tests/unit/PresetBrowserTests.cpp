@@ -4,6 +4,7 @@
 
 using browsertest::BrowserTest;
 using browsertest::PanelWindow;
+using browsertest::gainStoredIn;
 
 namespace
 {
@@ -38,16 +39,6 @@ namespace
             const auto bounds = list.getRowPosition (row, true);
             const auto h = bounds.getHeight();
             window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
-        }
-
-        /** Band 1 gain of a preset file, read back through a fresh processor. */
-        static float gainStoredIn (const juce::File& file)
-        {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData (bytes);
-            PluginProcessor fresh;
-            fresh.setStateInformation (bytes.getData(), (int) bytes.getSize());
-            return valueOf (fresh, ControlIds::eq1Gain);
         }
 
         std::map<juce::String, float> gains;

@@ -1,15 +1,16 @@
 #include "support/BrowserTestKit.h"
 
 #include "engine/StateBlob.h"
+#include "support/DiskFaults.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using browsertest::BrowserTest;
 using browsertest::PanelWindow;
 using browsertest::Warning;
+using browsertest::gainStoredIn;
+using browsertest::repeated;
 
 namespace
 {
@@ -78,15 +79,6 @@ namespace
             window->click (panel.confirmButton);
         }
 
-        static float gainIn (const juce::File& file)
-        {
-            juce::MemoryBlock bytes;
-            file.loadFileAsData (bytes);
-            PluginProcessor fresh;
-            fresh.setStateInformation (bytes.getData(), (int) bytes.getSize());
-            return valueOf (fresh, ControlIds::eq1Gain);
-        }
-
         /** Files added (+) and removed (-) below the documents folder since before, by relative path. */
         juce::StringArray changesSince (const std::map<juce::String, juce::MemoryBlock>& before)
         {
@@ -117,13 +109,6 @@ namespace
 
     const juce::String presetsPrefix = "Veltronic/K580 Morvid/Presets/";
 
-    juce::String repeated (const char* utf8, int times)
-    {
-        juce::String s;
-        for (int i = 0; i < times; ++i)
-            s << juce::String (juce::CharPointer_UTF8 (utf8));
-        return s;
-    }
 }
 
 TEST_F (PresetFileOps, TypedNamesAreWrittenWhereTheyBelong)
@@ -194,9 +179,9 @@ TEST_F (PresetFileOps, SaveAsksBeforeOverwritingAndOnlyTheRootsDefaultKeepsItsNa
     type (manager->getSaveAsPanel(), "Pad");
     EXPECT_TRUE (manager->getOverwritePanel().isVisible());
     EXPECT_EQ (manager->getOverwritePanel().getMessage(), "Overwrite the preset 'Pad'?");
-    EXPECT_FLOAT_EQ (gainIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 2.0f);
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 2.0f);
     window->click (manager->getOverwritePanel().confirmButton);
-    EXPECT_FLOAT_EQ (gainIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 6.0f);
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 6.0f);
 
     // The root's own Default may be overwritten under its name, after the question.
     window->click (manager->getNameButton());
@@ -206,7 +191,7 @@ TEST_F (PresetFileOps, SaveAsksBeforeOverwritingAndOnlyTheRootsDefaultKeepsItsNa
     type (manager->getSaveAsPanel(), "Default");
     EXPECT_EQ (manager->getOverwritePanel().getMessage(), "Overwrite the preset 'Default'?");
     window->click (manager->getOverwritePanel().confirmButton);
-    EXPECT_FLOAT_EQ (gainIn (def), 6.0f);
+    EXPECT_FLOAT_EQ (gainStoredIn (def), 6.0f);
     EXPECT_EQ (storedName (*processor), "Default");
 
     // With a selected row, Save asks about that row.
@@ -218,7 +203,7 @@ TEST_F (PresetFileOps, SaveAsksBeforeOverwritingAndOnlyTheRootsDefaultKeepsItsNa
     EXPECT_EQ (manager->getOverwritePanel().getMessage(), "Overwrite the preset 'Pad'?");
     window->click (manager->getOverwritePanel().cancelButton);
     EXPECT_FALSE (manager->getOverwritePanel().isVisible());
-    EXPECT_FLOAT_EQ (gainIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 6.0f);
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("Sub/Pad.K580Preset")), 6.0f);
     EXPECT_TRUE (warnings.empty());
 }
 
@@ -509,22 +494,15 @@ TEST_F (PresetFileOps, AFullDiskKeepsTheOldBytesAndTheMarker)
     processor->setExtraValue ("Elsewhere", ExtraKeys::presetName, extraType);
     const auto before = snapshot();
 
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
-
-    window->click (manager->getSaveButton());
-    window->click (manager->getOverwritePanel().confirmButton);
-    EXPECT_TRUE (manager->isBrowserOpen());   // a failed save leaves the browser as it was
-    manager->getList().deselectAllRows();
-    window->click (manager->getSaveAsButton());
-    type (manager->getSaveAsPanel(), "Brand New");
-
-    ::setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        const ScopedFileSizeLimit fullDisk;
+        window->click (manager->getSaveButton());
+        window->click (manager->getOverwritePanel().confirmButton);
+        EXPECT_TRUE (manager->isBrowserOpen());   // a failed save leaves the browser as it was
+        manager->getList().deselectAllRows();
+        window->click (manager->getSaveAsButton());
+        type (manager->getSaveAsPanel(), "Brand New");
+    }
 
     EXPECT_EQ (changesSince (before), juce::StringArray());
     EXPECT_EQ (warnings, (std::vector<Warning> { { "Error whilst saving", "Couldn't overwrite the selected preset!" },

@@ -1,18 +1,10 @@
 #include "platform/PresetPaths.h"
 #include "presets/PresetNames.h"
+#include "support/BrowserTestKit.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-    juce::String repeated (const char* utf8, int times)
-    {
-        juce::String s;
-        for (int i = 0; i < times; ++i)
-            s << juce::String (juce::CharPointer_UTF8 (utf8));
-        return s;
-    }
-}
+using browsertest::repeated;
 
 TEST (PresetNames, TypedNamesBecomeOneComponentOfTheFolder)
 {
