@@ -202,6 +202,18 @@ TEST_F (PresetBrowser, KeysMoveThroughTheListAndSave)
     window.key (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (list.getSelectedRow(), 0);
 
+    // A row whose file went after the listing selects, but loads nothing.
+    const auto b = presetRoot().getChildFile ("B.K580Preset");
+    juce::MemoryBlock bBytes;
+    b.loadFileAsData (bBytes);
+    b.deleteFile();
+    list.selectRow (1);
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (list.getSelectedRow(), 2);
+    EXPECT_EQ (storedName (p), "Default");
+    writeFile (b, bBytes);
+    list.selectRow (0);
+
     // Ctrl+S with the browser closed overwrites the preset the bar shows, after a change.
     window.key (juce::KeyPress (juce::KeyPress::downKey));
     window.key (juce::KeyPress (juce::KeyPress::returnKey));
@@ -367,6 +379,15 @@ TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
     EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 11.0f);   // shown, not loaded
     EXPECT_FALSE (p.redDotShown);
     EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset"));
+
+    // A slot naming something outside the root shows nothing of it and keeps the bar.
+    for (const auto* outside : { "..\\..\\x", "/tmp/x", "~x" })
+    {
+        p.setExtraValue (outside, ExtraKeys::presetName, extraType);
+        m.revealCurrentPreset();
+        EXPECT_EQ (m.getNameButton().getButtonText(), "B") << outside;
+        EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset")) << outside;
+    }
 
     // The arrows now step from B in its own folder.
     window.click (m.getPreviousButton());
