@@ -420,3 +420,41 @@ TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
     EXPECT_FALSE (m.getDeleteButton().isEnabled());
     EXPECT_TRUE (warnings.empty());
 }
+
+TEST_F (PresetBrowser, DraggingRowsCarriesTheirPresetFiles)
+{
+    writePresets ("", { "A", "B" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    PanelWindow window (m, 744, 1378);
+    window.click (m.getNameButton());
+
+    auto& list = m.getList();
+    const auto bounds = list.getRowPosition (1, true);
+    const auto start = window.getLocalPoint (&list, juce::Point<int> (bounds.getX() + 80, bounds.getCentreY()));
+    auto& peer = window.peer();
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    auto t = juce::Time::currentTimeMillis() + 100000;
+    auto send = [&] (juce::Point<int> at, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, t += 20);
+    };
+
+    send (start, {});
+    send (start, down);
+    for (int dy = 2; dy <= 30; dy += 4)
+        send (start.translated (0, dy), down);
+
+    ASSERT_TRUE (m.isDragAndDropActive());
+    const auto description = m.getCurrentDragDescription();
+    EXPECT_EQ (description["kind"].toString(), "files");
+    ASSERT_EQ (description["paths"].size(), 1);
+    EXPECT_EQ (description["paths"][0].toString(), presetRoot().getChildFile ("A.K580Preset").getFullPathName());
+
+    // The release ends the drag (JUCE removes the drag image on a later message); no tree took it.
+    send (start.translated (0, 30), {});
+    EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! m.isDragAndDropActive(); }));
+    EXPECT_TRUE (presetRoot().getChildFile ("A.K580Preset").existsAsFile());
+}
