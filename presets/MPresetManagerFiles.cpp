@@ -229,7 +229,7 @@ void MPresetManager::saveClicked()
 
     const auto name = getCurrentPresetFileName();
 
-    if (name.isNotEmpty() && namesAFolder (currentFolderFile()) && ! listModel.showFavourites)
+    if (name.isNotEmpty() && namesAFolder (currentFolderFile()))
     {
         showNameEntry (saveAsPanel, name);
         pendingSave = [this] (const juce::String& text) { saveAsNamedPreset (text); };
