@@ -532,16 +532,32 @@ void SubProcessor::clearHunting()
         routeBandGain (b);
 }
 
+namespace
+{
+    int oversamplingExponentFor (bool osOn, double rate) noexcept
+    {
+        if (osOn && rate < 88200.0)   return 2;
+        if (osOn && rate <= 96000.0)  return 1;
+        return 0;
+    }
+}
+
 void SubProcessor::updateOversampling()
 {
+    if (! isMain)
+    {
+        // The measuring chain runs no oversampler and delays nothing (its latency stays 0), so its
+        // choice touches nothing a measurement reads. It takes no lock: host automation calls this
+        // from the audio thread, which must never wait for a measurement in progress.
+        oversamplingIndex = oversamplingExponentFor (oversamplingMirror.get() != 0.0f, processSpec.sampleRate);
+        return;
+    }
+
     const juce::ScopedLock lock (*oversamplingLock);
 
     const auto rate = processSpec.sampleRate;
     const bool osOn = oversamplingMirror.get() != 0.0f;
-
-    int exponent = 0;
-    if (osOn && rate < 88200.0)        exponent = 2;
-    else if (osOn && rate <= 96000.0)  exponent = 1;
+    const auto exponent = oversamplingExponentFor (osOn, rate);
 
     if (exponent != oversamplingIndex.load())
     {

@@ -11,7 +11,8 @@
 // Threads: parameterChanged, the control flags and hunting run on whatever thread made the change.
 // They store into atomics and into stage setters that only record targets; whatever needs computing
 // (coefficients, the JUCE filters' settings) happens on the thread that runs the chain, at the start
-// of its next block. Only updateOversampling takes a lock: `oversamplingLock`.
+// of its next block. Only updateOversampling of "main" takes a lock: `oversamplingLock`. The "iir"
+// choice takes none, so a parameter change never waits for a response measurement.
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
@@ -61,7 +62,8 @@ public:
     void setHuntingBand (int band, int mode);
     void clearHunting();
 
-    /** Chooses the oversampling exponent and sets latency and delays, under oversamplingLock. */
+    /** Chooses the oversampling exponent and sets latency and delays; in "main" under oversamplingLock,
+        in "iir" (no oversamplers, no latency) without a lock. */
     void updateOversampling();
 
     bool isMainChain() const noexcept                   { return isMain; }
@@ -150,7 +152,8 @@ public:
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
     std::atomic<int> oversamplingIndex { 0 };
 
-    /** The lock of the oversampling choice: the processor's callback lock for "main", ownLock for "iir". */
+    /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
+        on its own). process() holds it for each block. */
     const juce::CriticalSection* oversamplingLock = &ownLock;
     juce::CriticalSection ownLock;
 

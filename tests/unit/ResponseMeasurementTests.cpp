@@ -138,7 +138,9 @@ TEST (ResponseMeasurement, ACurveChangeOutsideTheParametersMeasuresOnce)
     PluginProcessor p;
     p.prepareToPlay (48000.0, 512);
     p.timerCallback (PluginProcessor::latencyTimerId);
-    p.stopTimer (PluginProcessor::responseRepeatId);
+    for (int tick = 0; tick < 20; ++tick)   // the repeats after the prepare run out
+        p.timerCallback (PluginProcessor::responseRepeatId);
+    ASSERT_FALSE (p.isTimerRunning (PluginProcessor::responseRepeatId));
     const auto before = p.irProcessor.getMeasurementCount();
 
     p.markResponseDirty();
@@ -195,11 +197,51 @@ TEST (ProcessorTimers, ModifiedMarkerIsRecordedOnTimer0)
     PluginProcessor p;
     p.timerCallback (PluginProcessor::modifiedTimerId);
     EXPECT_FALSE (p.redDotShown);
+    EXPECT_EQ (p.getExtraValue (ExtraKeys::redDotState, extraType), juce::var ("-1"));
 
     p.presetModified = true;
     p.timerCallback (PluginProcessor::modifiedTimerId);
     EXPECT_TRUE (p.redDotShown);
     EXPECT_FALSE (p.presetModified.load());
+
+    // The marker is part of the state, so a saved session (or preset, or A/B slot) carries it.
+    const auto marker = p.getExtraValue (ExtraKeys::redDotState, extraType);
+    EXPECT_TRUE (marker.isInt());
+    EXPECT_EQ ((int) marker, 1);
+
+    juce::MemoryBlock session;
+    p.getStateInformation (session);
+    PluginProcessor restored;
+    restored.setStateInformation (session.getData(), (int) session.getSize());
+    EXPECT_EQ ((int) restored.getExtraValue (ExtraKeys::redDotState, extraType), 1);
+}
+
+TEST (ProcessorTimers, EditsMarkThePresetExactlyWhileTimer0Runs)
+{
+    // Nobody outside the processor can start or stop its timers, so timer 0 and the flag that the
+    // audio thread reads in its place cannot part.
+    static_assert (! std::is_convertible_v<PluginProcessor*, juce::MultiTimer*>);
+
+    PluginProcessor p;
+    p.prepareToPlay (44100.0, 256);
+
+    struct Step { bool start; bool expectRunning; };
+    const Step steps[] = { { true, true }, { true, true }, { false, false }, { false, false }, { true, true } };
+
+    float gain = 0.0f;
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.start ? "started" : "stopped");
+        if (s.start) p.startModifiedTimer();
+        else         p.stopModifiedTimer();
+
+        EXPECT_EQ (p.isTimerRunning (PluginProcessor::modifiedTimerId), s.expectRunning);
+        EXPECT_EQ (p.isModifiedTimerRunning(), s.expectRunning);
+
+        p.presetModified = false;
+        setParameter (p, ControlIds::eq3Gain, gain += 1.0f);
+        EXPECT_EQ (p.presetModified.load(), s.expectRunning);
+    }
 }
 
 TEST (ProcessorTimers, UnknownIdsDoNothing)
