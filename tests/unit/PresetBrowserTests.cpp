@@ -276,6 +276,7 @@ TEST_F (PresetBrowser, RedDotFollowsChangesOnlyOneSecondAfterALoad)
     EXPECT_TRUE (p.presetModified.load());
     p.timerCallback (PluginProcessor::modifiedTimerId);
     EXPECT_TRUE (p.redDotShown);
+    EXPECT_EQ (p.getExtraValue (ExtraKeys::redDotState, extraType).toString(), "1");
     m.timerCallback (MPresetManager::dotRepaintTimerId);
     EXPECT_TRUE (dotIsDrawn());
 

@@ -214,6 +214,7 @@ TEST_F (PresetFileOps, SaveThenLoadIntoAFreshProcessor)
     setValue (*processor, ControlIds::eq1Gain, 5.5f);
     setValue (*processor, ControlIds::mainOut, -3.0f);
     processor->redDotShown = true;
+    processor->setExtraValue (1, ExtraKeys::redDotState, extraType);
 
     window->click (manager->getSaveAsButton());
     EXPECT_EQ (manager->getSaveAsPanel().editor.getText(), "Default");   // the current preset's name
@@ -230,11 +231,16 @@ TEST_F (PresetFileOps, SaveThenLoadIntoAFreshProcessor)
     file.loadFileAsData (bytes);
     const auto tree = StateBlob::read (bytes);
     ASSERT_TRUE (tree.has_value());
-    bool named = false;
+    juce::String named, marker;
     for (const auto& child : *tree)
+    {
         if (child["id"].toString() == ExtraKeys::presetName)
-            named = child["value"].toString() == "Sub\\Round Trip";
-    EXPECT_TRUE (named);
+            named = child["value"].toString();
+        if (child["id"].toString() == ExtraKeys::redDotState)
+            marker = child["value"].toString();
+    }
+    EXPECT_EQ (named, "Sub\\Round Trip");
+    EXPECT_EQ (marker, "0");
 
     window.reset();
     manager.reset();
