@@ -639,7 +639,8 @@ void MPresetManager::timerCallback (int timerID)
     }
     else if (timerID == dotRepaintTimerId)
     {
-        const auto side = (int) (nameButton.getHeight() / 2.5);
+        // The dot's square, rounded up with a pixel for the edge's smoothing, so none of it stays.
+        const auto side = (int) std::ceil (nameButton.getHeight() / 2.5) + 1;
         repaint (nameButton.getX(), nameButton.getY(), side, side);
     }
 }
