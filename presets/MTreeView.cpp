@@ -126,7 +126,7 @@ void MTreeView::moveByPages (int numPages)
         return;
 
     const auto startY = current->getItemPosition (false).getY();
-    const auto distance = std::abs (numPages) * (getHeight() - current->getItemPosition (false).getHeight());
+    const auto distance = std::abs (numPages) * (getHeight() - current->getItemHeight());
 
     for (;;)
     {
@@ -243,6 +243,20 @@ MTreeViewItem::MTreeViewItem (juce::String folderPath, std::function<void (const
 
 MTreeViewItem::~MTreeViewItem() = default;
 
+int MTreeViewItem::getItemWidth() const
+{
+    // JUCE adds the row's indent to its width; the owner's widths already hold it.
+    auto* view = getOwnerView();
+    if (view == nullptr)
+        return rowWidth;
+
+    int steps = (view->isRootItemVisible() ? 1 : 0) - (view->areOpenCloseButtonsVisible() ? 0 : 1);
+    for (auto* p = getParentItem(); p != nullptr; p = p->getParentItem())
+        ++steps;
+
+    return std::max (0, rowWidth - steps * view->getIndentSize());
+}
+
 juce::File MTreeViewItem::getFolder() const
 {
     return fileFor (path);
@@ -327,11 +341,14 @@ void MTreeViewItem::listSubFolders()
         view->requestOwnerLayout();
 }
 
-void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
+void MTreeViewItem::paintItem (juce::Graphics& g, int, int height)
 {
     auto* view = getMTreeView();
     if (view == nullptr)
         return;
+
+    // Laid out on the owner's row width (JUCE hands in the width without the indent).
+    const auto width = rowWidth;
 
     const auto indent = view->getIndentSize();
     const auto lineX = (float) (int) (0.5 * indent);
@@ -529,8 +546,9 @@ juce::File FavoritesTreeItem::favouritesFolder()
     return PresetPaths::getPresetRoot().getChildFile ("FAV");
 }
 
-void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
+void FavoritesTreeItem::paintItem (juce::Graphics& g, int, int height)
 {
+    const auto width = rowWidth;
     g.setColour (juce::Colour (0xffffff00));
     g.setFont (juce::Font ((float) height * 0.9f, juce::Font::plain));
     g.drawText ("Favorites", (int) (0.12 * width), 0, std::max (0, width), height,

@@ -116,7 +116,7 @@ public:
     bool mightContainSubItems() override;
     juce::String getUniqueName() const override    { return path; }
     void itemOpennessChanged (bool isNowOpen) override;
-    int getItemWidth() const override              { return rowWidth; }
+    int getItemWidth() const override;
     int getItemHeight() const override             { return rowHeight; }
     void paintItem (juce::Graphics&, int width, int height) override;
     void itemClicked (const juce::MouseEvent&) override;
