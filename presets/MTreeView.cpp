@@ -524,15 +524,9 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
 
 void MTreeViewItem::warn (const PresetTransfer::Warning& warning) const
 {
+    // Drops reach an item only through its view.
     if (auto* view = getMTreeView())
         view->showWarning (warning.title, warning.text);
-    else
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                          .withTitle (warning.title)
-                                          .withMessage (warning.text)
-                                          .withButton ("OK"),
-                                      nullptr);
 }
 
 //==============================================================================

@@ -7,26 +7,12 @@
 #include "presets/MTreeView.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TempDocuments.h"
+#include "support/TracedPresets.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    juce::MemoryBlock presetBytes (const juce::String& origin)
-    {
-        juce::ValueTree tree { "K580" };
-        tree.setProperty ("origin", origin, nullptr);
-        return StateBlob::write (tree);
-    }
-
-    juce::String originOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        if (! file.loadFileAsData (bytes))
-            return "missing";
-        const auto tree = StateBlob::read (bytes);
-        return tree.has_value() ? tree->getProperty ("origin").toString() : "unreadable";
-    }
 
     /** Stands in for the preset list: a drag on it carries the preset-files description. */
     class ListStandIn : public juce::Component
@@ -230,6 +216,12 @@ protected:
         ASSERT_TRUE (at ("Pads/Vintage").createDirectory().wasOk());
     }
 
+    void freshTree()
+    {
+        buildFixture();
+        rebuild();
+    }
+
     void rebuild()
     {
         window->build (root);
@@ -268,9 +260,18 @@ protected:
         return onRow (path);
     }
 
-    juce::Point<float> belowTheRows()
+    /** A target of the drop tables: a folder below the root, "<fav>" the favourites node, or
+        "<below>" the empty space below the last row. */
+    juce::String targetPathFor (const juce::String& target) const
     {
-        return { 30.0f, (float) tree().getBottom() - 10.0f };
+        return target == "<fav>" ? FavoritesTreeItem::favouritesFolder().getFullPathName() : at (target).getFullPathName();
+    }
+
+    juce::Point<float> releasePointFor (const juce::String& target)
+    {
+        if (target == "<below>")
+            return { 30.0f, (float) tree().getBottom() - 10.0f };
+        return target == "<fav>" ? onRow (targetPathFor (target)) : dropPointFor (targetPathFor (target));
     }
 
     juce::File root;
@@ -500,16 +501,11 @@ TEST_F (FolderTree, DragsInsideTheBrowserMoveOrCopyAndNeverLoseAFile)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        buildFixture();
-        rebuild();
+        freshTree();
         const auto before = snapshot();
 
-        const juce::String target = c.target;
-        const auto targetPath = target == "<fav>" ? FavoritesTreeItem::favouritesFolder().getFullPathName()
-                                                  : at (target).getFullPathName();
-        const auto releaseAt = target == "<fav>"   ? onRow (targetPath)
-                             : target == "<below>" ? belowTheRows()
-                                                   : dropPointFor (targetPath);
+        const auto targetPath = targetPathFor (c.target);
+        const auto releaseAt = releasePointFor (c.target);
 
         Mouse mouse (*window);
 
@@ -612,14 +608,11 @@ TEST_F (FolderTree, FilesFromTheFileManagerAlwaysCopyAfterTheirCheck)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        buildFixture();
-        rebuild();
+        freshTree();
         const auto before = snapshot();
 
-        const juce::String target = c.target;
-        const auto targetPath = target == "<fav>" ? FavoritesTreeItem::favouritesFolder().getFullPathName()
-                                                  : at (target).getFullPathName();
-        const auto p = (target == "<fav>" ? onRow (targetPath) : dropPointFor (targetPath)).toInt() - tree().getPosition();
+        const auto targetPath = targetPathFor (c.target);
+        const auto p = releasePointFor (c.target).toInt() - tree().getPosition();
 
         // Shift makes no difference: the file manager's files are copied.
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);

@@ -5,6 +5,7 @@
 #include "presets/PresetTransfer.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TempDocuments.h"
+#include "support/TracedPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,23 +13,6 @@
 
 namespace
 {
-    /** A preset blob that names where it was first written, so every copy can be traced. */
-    juce::MemoryBlock presetBytes (const juce::String& origin)
-    {
-        juce::ValueTree tree { "K580" };
-        tree.setProperty ("origin", origin, nullptr);
-        return StateBlob::write (tree);
-    }
-
-    juce::String originOf (const juce::File& file)
-    {
-        juce::MemoryBlock bytes;
-        if (! file.loadFileAsData (bytes))
-            return "missing";
-        const auto tree = StateBlob::read (bytes);
-        return tree.has_value() ? tree->getProperty ("origin").toString() : "unreadable";
-    }
-
     juce::StringArray paths (std::initializer_list<juce::File> files)
     {
         juce::StringArray result;
