@@ -152,14 +152,15 @@ namespace
         return tree.getNumRowsInTree() == 0 || tree.getItemComponent (tree.getItemOnRow (0)) != nullptr;
     }
 
-    /** Runs the tree's waiting refreshes, then the messages until JUCE has placed the rows and has
-        let go of the last drag's image. */
+    /** Runs the tree's waiting refreshes, then the messages until JUCE has placed the rows, has let
+        go of the last drag's image and has finished fading it out (a window of its own). */
     bool settle (TreeOwner& owner)
     {
         for (int i = 0; i < 400; ++i)
         {
             owner.tree.handlePendingUpdates();
-            if (rowsAreLaidOut (owner.tree) && ! owner.isDragAndDropActive())
+            if (rowsAreLaidOut (owner.tree) && ! owner.isDragAndDropActive()
+                && ! juce::Desktop::getInstance().getAnimator().isAnimating())
                 return true;
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         }
