@@ -500,8 +500,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
     // The folder and its new contents are listed on a later message, after the owner has been told.
     refreshAndSelectAsync (path);
 
-    if (callback)
-        callback (getFolder());
+    if (auto report = callback)
+        report (getFolder());
 }
 
 bool MTreeViewItem::isInterestedInFileDrag (const juce::StringArray& files)
@@ -514,12 +514,10 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
     if (FileAttributes::read (getFolder()).kind != FileAttributes::Kind::folder)
         return;
 
-    const auto failures = PresetTransfer::importFiles (files, getFolder(), PresetPaths::getPresetRoot());
+    if (PresetTransfer::importFiles (files, getFolder(), PresetPaths::getPresetRoot()) > 0)
+        warn (PresetTransfer::importFailed());
 
     refreshAndSelect (path);
-
-    if (failures > 0)
-        warn (PresetTransfer::importFailed());
 }
 
 void MTreeViewItem::warn (const PresetTransfer::Warning& warning) const

@@ -10,7 +10,9 @@
 //   - buildStandardRoot (presetsRoot, folderCallback) builds the hidden root with the favourites
 //     node and the preset root's item, and lists the preset root; call it again to rebuild.
 //   - folderCallback receives the folder (or the favourites folder) the user selects, clicks or drops
-//     on; onKeyPress receives every key (the view does no keyboard navigation of its own).
+//     on; onKeyPress receives every key (the view does no keyboard navigation of its own). Neither
+//     may delete tree items before it returns (JUCE's tree is still using them): a rebuild from
+//     there is posted.
 //   - onWarning receives the title and text of a drop's warning; unset, the view shows them in an
 //     asynchronous message box.
 //   - setRowSizes on each layout; the tree asks the owner for a layout (its resized) after a node
