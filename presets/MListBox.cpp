@@ -2,6 +2,7 @@
 
 #include "engine/ControlIds.h"
 #include "platform/FileAttributes.h"
+#include "presets/PresetTransfer.h"
 
 #include <BinaryData.h>
 
@@ -261,7 +262,7 @@ void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 
 juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& rowsToDescribe)
 {
-    juce::Array<juce::var> paths;
+    juce::StringArray paths;
 
     for (int i = 0; i < rowsToDescribe.size(); ++i)
     {
@@ -279,8 +280,5 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
     if (paths.isEmpty())
         return {};
 
-    auto* description = new juce::DynamicObject();
-    description->setProperty ("kind", "files");
-    description->setProperty ("paths", paths);
-    return juce::var (description);
+    return PresetTransfer::makeFilesDragDescription (paths);
 }

@@ -47,15 +47,18 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     showWarning = showWarningBox;
 
     presetsRoot = PresetPaths::getPresetRoot();
-    favouritesFolder = presetsRoot.getChildFile ("FAV");
+    favouritesFolder = FavoritesTreeItem::favouritesFolder();
 
     if (presetsRoot != juce::File() && ! presetsRoot.isDirectory())
         presetsRoot.createDirectory();
 
+    tree.setRootItemVisible (true);
+    tree.setDefaultOpenness (true);
+    tree.setLookAndFeel (&treeLookAndFeel);
+    rebuildTree ({});
+
     listModel.presetRoot = presetsRoot;
     listModel.showFolder (presetsRoot);
-
-    folderCallback = [this] (const juce::File& folder) { folderSelected (folder); };
 
     listModel.onClick = [this] (const juce::File& file)
     {
@@ -76,16 +79,21 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     listModel.store = favouritesStore.get();
     listModel.loadFavourites();
 
+    addAndMakeVisible (tree);
     list.setModel (&listModel);
     addAndMakeVisible (list);
     list.updateContent();
 
     const auto viewBackground = juce::Colours::black.withAlpha (0.9f);
     const auto thumb = juce::Colour (0xff808080).withAlpha (0.9f);
+    tree.setColour (juce::TreeView::backgroundColourId, viewBackground);
     list.setColour (juce::ListBox::backgroundColourId, viewBackground);
 
-    if (auto* viewport = list.getViewport())
+    for (auto* viewport : { tree.getViewport(), list.getViewport() })
     {
+        if (viewport == nullptr)
+            continue;
+
         viewport->setColour (juce::ScrollBar::thumbColourId, thumb);
         viewport->getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumb);
         viewport->getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumb);
@@ -94,6 +102,12 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     list.onKeyPress = [this] (const juce::KeyPress& key)
     {
         handleListKey (key);
+        return true;
+    };
+
+    tree.onKeyPress = [this] (const juce::KeyPress& key)
+    {
+        handleTreeKey (key);
         return true;
     };
 
@@ -171,6 +185,7 @@ MPresetManager::MPresetManager (PluginProcessor& p)
         resized();
     };
     renamePanel.onHidden = [this] { pendingRename = nullptr; };
+    renamePanel.editor.setLookAndFeel (&editorLookAndFeel);
     addChildComponent (renamePanel);
 
     saveAsButton.setButtonText ("Save as");
@@ -185,6 +200,7 @@ MPresetManager::MPresetManager (PluginProcessor& p)
         repaint();
     };
     saveAsPanel.onHidden = [this] { pendingSave = nullptr; };
+    saveAsPanel.editor.setLookAndFeel (&editorLookAndFeel);
     addChildComponent (saveAsPanel);
 
     addKeyListener (this);
@@ -221,6 +237,15 @@ MPresetManager::~MPresetManager()
 
     listModel.onDoubleClick = nullptr;
     listModel.store = nullptr;
+
+    tree.setLookAndFeel (nullptr);
+    tree.deleteRootItem();
+    superRootItem = nullptr;
+    favouritesItem = nullptr;
+    presetsRootItem = nullptr;
+
+    renamePanel.editor.setLookAndFeel (nullptr);
+    saveAsPanel.editor.setLookAndFeel (nullptr);
 
     if (favouritesStore != nullptr)
         favouritesStore->saveIfNeeded();
@@ -299,7 +324,8 @@ void MPresetManager::resized()
                                     (juce::Component*) &renamePanel })
         panel->setBounds (panelBounds);
 
-    treeBounds = { 0, b, (int) (0.4 * w), (int) (h - 2.5 * b) };
+    tree.setBounds (0, b, (int) (0.4 * w), (int) (h - 2.5 * b));
+    layOutTree();
     list.setBounds ((int) (0.4 * w), b, (int) (0.6 * w), (int) (h - 2.5 * b));
     list.setRowHeight (juce::jmax (1, (int) (0.09 * h)));
     list.updateContent();
@@ -360,7 +386,7 @@ void MPresetManager::hidePanels()
 
 void MPresetManager::setBrowserOpen (bool shouldBeOpen)
 {
-    for (auto* c : { (juce::Component*) &list, (juce::Component*) &newFolderButton, (juce::Component*) &renameButton,
+    for (auto* c : { (juce::Component*) &tree, (juce::Component*) &list, (juce::Component*) &newFolderButton, (juce::Component*) &renameButton,
                      (juce::Component*) &closeButton, (juce::Component*) &saveAsButton, (juce::Component*) &saveButton,
                      (juce::Component*) &deleteButton })
         c->setVisible (shouldBeOpen);
@@ -646,23 +672,101 @@ void MPresetManager::timerCallback (int timerID)
 }
 
 //==============================================================================
-// The folder tree's side. The tree itself (its items, their listing and selection) is a component
-// of its own that sits in getTreeBounds(); until it is there, the list works on its own and these
-// leave the tree's area empty.
-void MPresetManager::rebuildTree (const juce::File&)
+// The folder tree's side: the tree lists the folders itself; the browser builds it, lays out its
+// rows, selects folders in it and turns its keys into moves.
+void MPresetManager::layOutTree()
 {
+    const auto indent = (int) (0.03 * getWidth());
+
+    if (indent != tree.getIndentSize())
+        tree.setIndentSize (indent);
+
+    tree.setRowSizes ((int) (0.075 * getHeight()), (int) (0.2 * getWidth()));
 }
 
-void MPresetManager::selectTreeFolder (const juce::File&)
+void MPresetManager::rebuildTree (const juce::File& toSelect)
 {
+    superRootItem = nullptr;
+    favouritesItem = nullptr;
+    presetsRootItem = nullptr;
+
+    folderCallback = [this] (const juce::File& folder) { folderSelected (folder); };
+
+    const auto root = tree.buildStandardRoot (presetsRoot, folderCallback);
+    superRootItem = root.superRoot;
+    favouritesItem = root.favourites;
+    presetsRootItem = root.presetsRoot;
+
+    // The new rows take this layout's sizes now, not only at the next layout.
+    layOutTree();
+
+    if (toSelect != juce::File())
+        selectTreeFolder (toSelect);
+}
+
+void MPresetManager::selectTreeFolder (const juce::File& folder)
+{
+    if (superRootItem == nullptr || folder == juce::File())
+        return;
+
+    if (auto* item = MTreeViewItem::findItemForPath (*superRootItem, folder.getFullPathName()))
+    {
+        item->setOpen (true);
+        item->setSelected (true, true);
+        tree.scrollToKeepItemVisible (item);
+    }
 }
 
 void MPresetManager::selectFavouritesNode()
 {
-    // Selecting the favourites node reports favouritesFolder, which lists the favourites again.
-    folderCallback (favouritesFolder);
+    // Selecting the favourites node reports favouritesFolder, which lists the favourites again; a
+    // node that is selected already reports nothing, so it is told directly.
+    if (favouritesItem != nullptr && ! favouritesItem->isSelected())
+        favouritesItem->setSelected (true, true);
+    else
+        folderCallback (favouritesFolder);
 }
 
 void MPresetManager::focusTree()
 {
+    tree.grabKeyboardFocus();
+}
+
+void MPresetManager::handleTreeKey (const juce::KeyPress& key)
+{
+    if (superRootItem == nullptr)
+        return;
+
+    const auto mods = key.getModifiers();
+    const auto code = key.getKeyCode();
+
+    // The tree takes every key, so the save shortcut is handed on from here as the list does.
+    if (mods.isCtrlDown() && (code == 's' || code == 'S'))
+    {
+        confirmOverwrite();
+        return;
+    }
+
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return;
+
+    constexpr int farAway = 0x3fffffff;
+
+    if (code == juce::KeyPress::upKey)             tree.moveSelectedRow (-1);
+    else if (code == juce::KeyPress::downKey)      tree.moveSelectedRow (1);
+    else if (code == juce::KeyPress::homeKey)      tree.moveSelectedRow (-farAway);
+    else if (code == juce::KeyPress::endKey)       tree.moveSelectedRow (farAway);
+    else if (code == juce::KeyPress::pageUpKey)    tree.moveByPages (-1);
+    else if (code == juce::KeyPress::pageDownKey)  tree.moveByPages (1);
+    else if (code == juce::KeyPress::rightKey)     { enterListFromTree(); return; }
+    else if (code == juce::KeyPress::returnKey)
+    {
+        if (auto* item = tree.getSelectedItem (0); item != nullptr && item->mightContainSubItems())
+            item->setOpen (! item->isOpen());
+    }
+    else
+        return;
+
+    if (auto* item = tree.getSelectedItem (0))
+        tree.scrollToKeepItemVisible (item);
 }

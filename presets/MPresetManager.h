@@ -2,12 +2,13 @@
 
 // The preset browser over the top of the main panel: the name bar (current preset, previous and
 // next arrows, the red dot while the state differs from the preset last loaded or saved), and when
-// opened the folder tree's area, the preset list, the six buttons and the inline panels for
-// questions and names. It loads, saves, renames and deletes presets and folders as files under the
+// opened the folder tree, the preset list, the six buttons and the inline panels for questions and
+// names. It loads, saves, renames and deletes presets and folders as files under the
 // preset root and never reaches outside it. Message thread only; the processor is not owned.
 
 #include "editor/ButtonLAF.h"
 #include "presets/MListBox.h"
+#include "presets/MTreeView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -101,13 +102,13 @@ public:
     int presetLoaded = 0;
 
     //==============================================================================
-    // For the folder tree: every folder item calls folderCallback with its folder when chosen
-    // (the favourites node with favouritesFolder); the tree's Right key hands over to the list.
+    // For the folder tree: every folder item calls folderCallback with its folder when chosen or
+    // dropped on (the favourites node with favouritesFolder); the tree's Right key hands over to
+    // the list. folderSelected never deletes tree items: it runs inside the tree's own callbacks.
     void folderSelected (const juce::File& folder);
     void enterListFromTree();
     std::function<void (const juce::File&)> folderCallback;
-    /** The tree's rectangle, set by each layout. */
-    juce::Rectangle<int> getTreeBounds() const noexcept  { return treeBounds; }
+    juce::Rectangle<int> getTreeBounds() const noexcept  { return tree.getBounds(); }
 
     //==============================================================================
     // File operations.
@@ -161,6 +162,9 @@ public:
     juce::ToggleButton& getDeleteButton() noexcept    { return deleteButton; }
     juce::ToggleButton& getCloseButton() noexcept     { return closeButton; }
     MListBox& getList() noexcept                      { return list; }
+    MTreeView& getTree() noexcept                     { return tree; }
+    FavoritesTreeItem* getFavouritesItem() const noexcept { return favouritesItem; }
+    MTreeViewItem* getPresetsRootItem() const noexcept    { return presetsRootItem; }
     MListBoxModel& getListModel() noexcept            { return listModel; }
     WarningInlinePanel& getOverwritePanel() noexcept     { return overwritePanel; }
     WarningInlinePanel& getDeletePanel() noexcept        { return deletePanel; }
@@ -180,6 +184,7 @@ private:
     void loadPresetAtOffset (int delta);
     void stepPreset (int delta);
     void handleListKey (const juce::KeyPress& key);
+    void handleTreeKey (const juce::KeyPress& key);
     void setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look);
 
     // The folder tree's side of the browser.
@@ -187,6 +192,7 @@ private:
     void selectTreeFolder (const juce::File& folder);
     void selectFavouritesNode();
     void focusTree();
+    void layOutTree();
 
     juce::File storedPresetFile() const;
     juce::File currentFolderFile() const;
@@ -207,9 +213,14 @@ private:
 
     juce::File currentPresetFile;
     std::unique_ptr<juce::PropertiesFile> favouritesStore;
+    LookAndFeel_MTree treeLookAndFeel;
     juce::File presetsRoot;
     juce::File favouritesFolder;
-    juce::Rectangle<int> treeBounds;
+    MTreeView tree;
+    // The tree's items, owned by the tree; replaced by each rebuild.
+    MTreeViewItem* presetsRootItem = nullptr;
+    FavoritesTreeItem* favouritesItem = nullptr;
+    SuperRootItem* superRootItem = nullptr;
     MListBoxModel listModel;
     MListBox list { "File List" };
     LAFs::ButtonLAF newFolderLookAndFeel { 33, 0, false };
@@ -235,6 +246,7 @@ private:
     WarningInlinePanel renameRefusalPanel;
     LAFs::ButtonLAF saveAsLookAndFeel { 33, 0, false };
     juce::ToggleButton saveAsButton;
+    TreeEditorLAF editorLookAndFeel;
     SaveAsInlinePanel saveAsPanel;
     SaveAsInlinePanel renamePanel;
 

@@ -131,18 +131,18 @@ bool MPresetManager::writePresetTo (const juce::File& file, const juce::String& 
     // the file is written.
     juce::MemoryBlock current;
     processor->getStateInformation (current);
-    auto tree = StateBlob::read (current);
+    auto state = StateBlob::read (current);
 
-    if (! tree.has_value())
+    if (! state.has_value())
     {
         showWarning (failureTitle, failureMessage);
         return false;
     }
 
-    StateEntries::set (*tree, ExtraKeys::redDotState, 0, nullptr);
-    StateEntries::set (*tree, ExtraKeys::presetName, name, nullptr);
+    StateEntries::set (*state, ExtraKeys::redDotState, 0, nullptr);
+    StateEntries::set (*state, ExtraKeys::presetName, name, nullptr);
 
-    if (AtomicFile::write (file, StateBlob::write (*tree)).failed())
+    if (AtomicFile::write (file, StateBlob::write (*state)).failed())
     {
         showWarning (failureTitle, failureMessage);
         return false;

@@ -42,7 +42,8 @@ MPresetManager::SaveAsInlinePanel::SaveAsInlinePanel()
     setUpPanelButton (*this, cancelButton, cancelLookAndFeel, cancelMark, "Cancel");
 
     editor.setTextToShowWhenEmpty ("Preset name", juce::Colour (0xff808080));
-    // The name editors' look: a light black wash over the panel.
+    // The owner's look-and-feel paints the light black wash; a see-through background colour keeps
+    // the editor from claiming to be opaque over it.
     editor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x4c000000));
     editor.setColour (juce::TextEditor::textColourId, juce::Colours::white);
 

@@ -4,6 +4,7 @@
 #include "engine/StateBlob.h"
 #include "platform/FileAttributes.h"
 #include "presets/PresetFolder.h"
+#include "presets/PresetNames.h"
 
 #include <cerrno>
 #include <climits>
@@ -466,28 +467,17 @@ int importFiles (const juce::StringArray& files, const juce::File& target, const
 
 juce::String safeImportName (const juce::String& fileName)
 {
-    auto base = fileName.endsWithIgnoreCase (presetExtension)
-                    ? fileName.dropLastCharacters ((int) juce::String (presetExtension).length())
-                    : fileName;
+    const auto base = fileName.endsWithIgnoreCase (presetExtension)
+                          ? fileName.dropLastCharacters ((int) juce::String (presetExtension).length())
+                          : fileName;
 
-    juce::String printable;
-    for (auto c : base)
-        if (c >= 0x20 && c != 0x7f)
-            printable += juce::String::charToString (c);
+    // Cleaned as a typed preset name is: the same characters go, and the extension always fits.
+    const auto clean = PresetNames::makeLegal (base);
 
-    base = juce::File::createLegalFileName (printable.trim())
-               .trimCharactersAtEnd (". ")
-               .trimCharactersAtStart (". ~")
-               .trim();
-
-    if (base.isEmpty() || base.equalsIgnoreCase ("Default"))
+    if (clean.isEmpty() || PresetNames::isDefaultName (clean))
         return {};
 
-    const juce::String extension (presetExtension);
-    while (base.isNotEmpty() && (base + extension).getNumBytesAsUTF8() > 255)
-        base = base.dropLastCharacters (1);
-
-    return base.isEmpty() ? juce::String() : base + extension;
+    return clean + presetExtension;
 }
 
 //==============================================================================

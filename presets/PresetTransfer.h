@@ -63,10 +63,10 @@ namespace PresetTransfer
         when it holds a state blob of this plug-in within the size cap, under a safe name. */
     int importFiles (const juce::StringArray& files, const juce::File& target, const juce::File& root);
 
-    /** The name a preset file from outside gets in the preset folder: the base name without control
-        characters, file-system specials, leading dots, blanks and "~", or trailing dots, with the
-        preset extension appended and the whole held to 255 bytes; empty when nothing usable is left
-        or the name is a Default preset's. */
+    /** The name a preset file from outside gets in the preset folder: its base name cleaned as a
+        typed preset name is (PresetNames::makeLegal: no control characters, file-system specials,
+        leading dots, blanks and "~", or trailing dots), with the preset extension appended and the
+        whole held to 255 bytes; empty when nothing usable is left or the name is a Default preset's. */
     juce::String safeImportName (const juce::String& fileName);
 
     //==========================================================================
