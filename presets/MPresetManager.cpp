@@ -111,6 +111,9 @@ MPresetManager::MPresetManager (PluginProcessor& p)
         return true;
     };
 
+    // A drop's warnings show as every other warning of the browser does.
+    tree.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
+
     saveButton.setButtonText ("Save");
     setUpButton (saveButton, saveLookAndFeel);
     saveButton.onClick = [this] { saveClicked(); };

@@ -237,8 +237,9 @@ void MTreeView::handleAsyncUpdate()
 MTreeViewItem::MTreeViewItem (juce::String folderPath, std::function<void (const juce::File&)> selectionCallback)
     : path (std::move (folderPath)), callback (std::move (selectionCallback))
 {
-    // Lets the selected row's fill cover the indent too.
+    // Lets the selected row's fill cover the whole row, the indent and the space right of the name.
     setDrawsInLeftMargin (true);
+    setDrawsInRightMargin (true);
 }
 
 MTreeViewItem::~MTreeViewItem() = default;
@@ -517,7 +518,14 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
     if (PresetTransfer::importFiles (files, getFolder(), PresetPaths::getPresetRoot()) > 0)
         warn (PresetTransfer::importFailed());
 
+    // Selecting a folder that is selected already reports nothing; the owner still has to learn
+    // that the folder it shows has new presets.
+    const bool wasSelected = isSelected();
     refreshAndSelect (path);
+
+    if (wasSelected && isSelected())
+        if (auto report = callback)
+            report (getFolder());
 }
 
 void MTreeViewItem::warn (const PresetTransfer::Warning& warning) const

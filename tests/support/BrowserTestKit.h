@@ -121,6 +121,29 @@ namespace browsertest
             }
         }
 
+        /** A press at start on component from, a drag in steps and the release at end on component
+            to, with mods held throughout (Shift held is what a drop reads). */
+        void drag (juce::Component& from, juce::Point<int> start, juce::Component& to, juce::Point<int> end,
+                   juce::ModifierKeys mods = {})
+        {
+            const auto a = getLocalPoint (&from, start).toFloat();
+            const auto b = getLocalPoint (&to, end).toFloat();
+            const auto down = mods.withFlags (juce::ModifierKeys::leftButtonModifier);
+            time += 1000;
+            send (a, mods);
+            send (a, down);
+
+            for (int i = 1; i <= 12; ++i)
+            {
+                time += 20;
+                send (a + (b - a) * ((float) i / 12.0f), down);
+            }
+
+            time += 20;
+            send (b, mods);
+            juce::ModifierKeys::currentModifiers = {};
+        }
+
         void key (const juce::KeyPress& k)  { peer().handleKeyPress (k); }
 
         juce::Image snapshot() { return createComponentSnapshot (getLocalBounds(), true, 1.0f); }
