@@ -1,5 +1,6 @@
 #include "platform/FileMoves.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/SpecialFolders.h"
 
 #include <cerrno>
@@ -61,24 +62,8 @@ namespace
 
     bool writeAll (int fd, const juce::String& text)
     {
-        const auto* bytes = text.toRawUTF8();
-        auto size = std::strlen (bytes);
-
-        while (size > 0)
-        {
-            const auto written = ::write (fd, bytes, size);
-
-            if (written < 0 && errno == EINTR)
-                continue;
-
-            if (written <= 0)
-                return false;
-
-            bytes += written;
-            size -= (size_t) written;
-        }
-
-        return true;
+        int error = 0;
+        return AtomicFile::writeAll (fd, text.toRawUTF8(), std::strlen (text.toRawUTF8()), error);
     }
 }
 

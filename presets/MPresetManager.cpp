@@ -28,23 +28,13 @@ namespace
         options.storageFormat = juce::PropertiesFile::storeAsXML;
         return options;
     }
-
-    void showWarningBox (const juce::String& title, const juce::String& message)
-    {
-        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                          .withTitle (title)
-                                          .withMessage (message)
-                                          .withButton ("OK"),
-                                      nullptr);
-    }
 }
 
 //==============================================================================
 MPresetManager::MPresetManager (PluginProcessor& p)
     : processor (&p)
 {
-    showWarning = showWarningBox;
+    showWarning = MTreeView::showWarningBox;
 
     presetsRoot = PresetPaths::getPresetRoot();
     favouritesFolder = FavoritesTreeItem::favouritesFolder();

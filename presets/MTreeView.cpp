@@ -188,11 +188,13 @@ void MTreeView::layOutOwner()
 void MTreeView::showWarning (const juce::String& title, const juce::String& text)
 {
     if (onWarning)
-    {
         onWarning (title, text);
-        return;
-    }
+    else
+        showWarningBox (title, text);
+}
 
+void MTreeView::showWarningBox (const juce::String& title, const juce::String& text)
+{
     juce::AlertWindow::showAsync (juce::MessageBoxOptions()
                                       .withIconType (juce::MessageBoxIconType::WarningIcon)
                                       .withTitle (title)

@@ -43,8 +43,11 @@ public:
     /** Every key the tree receives; the tree consumes keys whether or not this is set. */
     std::function<bool (const juce::KeyPress&)> onKeyPress;
 
-    /** A drop's warning (title, text); when empty the view shows it in a message box. */
+    /** A drop's warning (title, text); when empty the view shows it with showWarningBox. */
     std::function<void (const juce::String& title, const juce::String& text)> onWarning;
+
+    /** The browser's warning: an asynchronous message box with a warning icon and one OK button. */
+    static void showWarningBox (const juce::String& title, const juce::String& text);
 
     struct StandardRoot
     {

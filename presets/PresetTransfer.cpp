@@ -2,6 +2,7 @@
 
 #include "engine/ControlIds.h"
 #include "engine/StateBlob.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
 #include "presets/PresetFolder.h"
 #include "presets/PresetNames.h"
@@ -100,20 +101,8 @@ namespace
     //==========================================================================
     bool writeAll (int fd, const void* data, size_t size)
     {
-        auto* bytes = static_cast<const char*> (data);
-
-        while (size > 0)
-        {
-            const auto written = ::write (fd, bytes, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            bytes += written;
-            size -= (size_t) written;
-        }
-
-        return true;
+        int error = 0;
+        return AtomicFile::writeAll (fd, data, size, error);
     }
 
     /** Copies the bytes of source into the open, empty file fd, flushed to disk. */
