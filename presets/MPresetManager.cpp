@@ -429,6 +429,15 @@ void MPresetManager::revealCurrentPreset()
     if (file == juce::File())
         return;
 
+    showFolderAndRow (file);
+    listModel.showFolder (currentFolderFile());
+    list.updateContent();
+    setCurrentPreset (file, false);
+    repaint();
+}
+
+void MPresetManager::showFolderAndRow (const juce::File& file)
+{
     const auto folder = file.getParentDirectory();
 
     rebuildTree (folder);
@@ -438,11 +447,6 @@ void MPresetManager::revealCurrentPreset()
 
     if (const auto row = listModel.getRowForPath (file.getFullPathName()); row >= 0)
         list.selectRow (row);
-
-    listModel.showFolder (currentFolderFile());
-    list.updateContent();
-    setCurrentPreset (file, false);
-    repaint();
 }
 
 void MPresetManager::revealFile (const juce::File& entry)
@@ -522,15 +526,7 @@ void MPresetManager::buttonClicked (juce::Button* button)
 
 void MPresetManager::stepPreset (int delta)
 {
-    const auto folder = currentPresetFile.getParentDirectory();
-
-    rebuildTree (folder);
-    listModel.showFolder (folder);
-    list.updateContent();
-
-    if (const auto row = listModel.getRowForPath (currentPresetFile.getFullPathName()); row >= 0)
-        list.selectRow (row);
-
+    showFolderAndRow (currentPresetFile);
     loadPresetAtOffset (delta);
     resized();
 }

@@ -179,6 +179,8 @@ public:
 private:
     void toggleBrowser();
     void revealFile (const juce::File& entry);
+    /** The tree rebuilt on file's folder, the list showing it with file's row selected. */
+    void showFolderAndRow (const juce::File& file);
     void favouriteToggled (const juce::File& file);
     void updateButtonStates();
     void loadPresetAtOffset (int delta);
