@@ -59,6 +59,50 @@ namespace browsertest
         return condition();
     }
 
+    /** Every row of the browser's tree placed where the row heights put it, with its row component
+        built (JUCE lays the rows out on a later message). */
+    inline bool treeRowsAreLaidOut (MTreeView& tree)
+    {
+        int y = 0;
+        for (int r = 0; r < tree.getNumRowsInTree(); ++r)
+        {
+            auto* item = tree.getItemOnRow (r);
+            if (item->getItemPosition (false).getY() != y || tree.getItemComponent (item) == nullptr)
+                return false;
+            y += item->getItemHeight();
+        }
+        return true;
+    }
+
+    /** Runs the messages until the tree's waiting refreshes have run, its rows are laid out, and
+        JUCE has let go of the last drag's image (its fade-out is a window of its own). */
+    inline bool settle (MPresetManager& m)
+    {
+        return dispatchUntil ([&m]
+        {
+            m.getTree().handlePendingUpdates();
+            return ! m.isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating()
+                   && treeRowsAreLaidOut (m.getTree());
+        });
+    }
+
+    /** folder chosen in the browser's tree as a click on its row chooses it: the row selected, which
+        reports the folder to the browser, or reported again when it was selected already. False
+        when the tree has no row for it. */
+    inline bool chooseFolder (MPresetManager& m, const juce::File& folder)
+    {
+        auto* root = m.getTree().getRootItem();
+        auto* start = dynamic_cast<MTreeViewItem*> (root);
+        auto* item = start != nullptr ? MTreeViewItem::findItemForPath (*start, folder.getFullPathName()) : nullptr;
+        if (item == nullptr)
+            return false;
+        if (item->isSelected())
+            m.folderSelected (folder);
+        else
+            item->setSelected (true, true);
+        return true;
+    }
+
     /** The main panel's artwork with the browser where the panel puts it (0, 8, 744, 482 of the
         744 x 1378 artwork), scaled to the window. */
     class PanelWindow : public juce::Component

@@ -354,6 +354,7 @@ TEST_F (PresetBrowser, OpenBrowserOverThePanel)
     p.redDotShown = true;
     EXPECT_TRUE (m.isBrowserOpen());
     EXPECT_FLOAT_EQ (m.getDimLevel(), 0.7f);
+    ASSERT_TRUE (browsertest::settle (m));
     EXPECT_TRUE (window.saveSnapshot ("browser-open.png"));
 
     window.click (m.getCloseButton());

@@ -61,31 +61,7 @@ namespace
         MListBox& list() { return manager->getList(); }
         MListBoxModel& model() { return manager->getListModel(); }
 
-        /** The tree's waiting refreshes have run, JUCE has placed every row where the row heights
-            put it and built its row component, and has let go of the last drag's image (its fade-out
-            is a window of its own). */
-        bool settle()
-        {
-            return browsertest::dispatchUntil ([this]
-            {
-                tree().handlePendingUpdates();
-                return ! manager->isDragAndDropActive() && ! juce::Desktop::getInstance().getAnimator().isAnimating()
-                       && rowsAreLaidOut();
-            });
-        }
-
-        bool rowsAreLaidOut()
-        {
-            int y = 0;
-            for (int r = 0; r < tree().getNumRowsInTree(); ++r)
-            {
-                auto* item = tree().getItemOnRow (r);
-                if (item->getItemPosition (false).getY() != y || tree().getItemComponent (item) == nullptr)
-                    return false;
-                y += item->getItemHeight();
-            }
-            return true;
-        }
+        bool settle() { return browsertest::settle (*manager); }
 
         /** The paths of the tree's rows, top to bottom, relative to the root ("" for the root, "FAV"
             for the favourites node). */

@@ -45,7 +45,9 @@ namespace
             window = std::make_unique<PanelWindow> (*manager, 744, 1378);
             window->click (manager->getNameButton());
             if (folder.isNotEmpty())
-                manager->folderSelected (presetRoot().getChildFile (folder));
+            {
+                EXPECT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile (folder))) << folder;
+            }
             return *manager;
         }
 
@@ -707,17 +709,21 @@ TEST_F (PresetFileOps, InlinePanelsOverTheBrowser)
 
     window->click (manager->getSaveAsButton());
     manager->getSaveAsPanel().editor.setText ("Lead v1.2");
+    ASSERT_TRUE (browsertest::settle (*manager));
     EXPECT_TRUE (window->saveSnapshot ("browser-save-as.png"));
     window->key (juce::KeyPress (juce::KeyPress::escapeKey));
     EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! manager->getSaveAsPanel().isVisible(); }));
 
     clickRow ("Sub/Pad.K580Preset");
     window->click (manager->getSaveButton());
+    ASSERT_TRUE (browsertest::settle (*manager));
     EXPECT_TRUE (window->saveSnapshot ("browser-overwrite.png"));
     window->click (manager->getOverwritePanel().cancelButton);
 
-    manager->folderSelected (presetRoot().getChildFile ("Sub"));
+    ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
     window->click (manager->getDeleteButton());
+    ASSERT_TRUE (browsertest::settle (*manager));
+    EXPECT_TRUE (manager->getDeletePanel().getMessage().startsWith ("Delete folder 'Sub'?"));
     EXPECT_TRUE (window->saveSnapshot ("browser-delete-folder.png"));
     window->click (manager->getDeletePanel().cancelButton);
     EXPECT_TRUE (presetRoot().getChildFile ("Sub").isDirectory());
@@ -725,6 +731,7 @@ TEST_F (PresetFileOps, InlinePanelsOverTheBrowser)
     window->setSize (372, 689);
     clickRow ("Sub/Lead.K580Preset");
     window->click (manager->getRenameButton());
+    ASSERT_TRUE (browsertest::settle (*manager));
     EXPECT_TRUE (window->saveSnapshot ("browser-rename-small.png"));
 }
 
