@@ -414,4 +414,12 @@ TEST_F (BrowserTree, OpenBrowserWithTheTree)
     const auto lit = image.getPixelAt (edge, row.getCentreY());
     const auto dark = image.getPixelAt (edge, row.getBottom() + row.getHeight() / 2);
     EXPECT_GT (lit.getBrightness(), dark.getBrightness() + 0.2f) << lit.toDisplayString (true) << " " << dark.toDisplayString (true);
+
+    // Closed, the browser shows no tree; opened again, the same folder is chosen.
+    window->click (manager->getCloseButton());
+    EXPECT_FALSE (tree().isVisible());
+    window->click (manager->getNameButton());
+    ASSERT_TRUE (settle());
+    EXPECT_TRUE (tree().isVisible());
+    EXPECT_EQ (selectedFolder(), "Pads/Deep");
 }
