@@ -69,8 +69,13 @@ namespace AtomicFile
         if (targetExists && ! S_ISREG (targetInfo.st_mode))
             return juce::Result::fail ("\"" + targetPath + "\" is not a file");
 
-        // A dot name keeps the temporary file out of every preset listing.
-        const auto tempFile = folder.getChildFile ("." + target.getFileName() + ".tmp-"
+        // A dot name keeps the temporary file out of every preset listing; the target's name is
+        // shortened so that the temporary name fits the file system's limit when the target's does.
+        auto stem = target.getFileName();
+        while (stem.getNumBytesAsUTF8() > 200)
+            stem = stem.dropLastCharacters (1);
+
+        const auto tempFile = folder.getChildFile ("." + stem + ".tmp-"
                                                    + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         const auto tempPath = tempFile.getFullPathName();
 
