@@ -358,6 +358,19 @@ void PluginEditor::timerCallback (int timerId)
 {
     if (timerId == controlsTimer)
     {
+        // After a preset load or an A/B swap the panel follows the loaded state.
+        auto& browser = panel.presetManager;
+        if (browser.presetLoaded != 0)
+        {
+            panel.syncSteppedSliders();
+            browser.presetLoaded = 0;
+            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
+            panel.meterInButton.setToggleState (peak, juce::sendNotification);
+            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            browser.resetModifiedState();
+            storeHeightAndRelayout();
+        }
+
         const float hammer = pluginProcessor->getMainChain().hammerMirror.get();
         if (hammer != (float) lastHammerMirror)
         {
