@@ -173,7 +173,8 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (4, hbStepLookAndFeel);
     setUpSlider (hbTypeSlider, hbTypeLookAndFeel);
     setUpButton (hbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (4, juce::sendNotificationAsync);
+    // Without notification: opening the window must not write the frequency of a stepped band.
+    setNearestStep (4, juce::dontSendNotification);
     for (auto& b : hbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -184,7 +185,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (3, hmbStepLookAndFeel);
     setUpSlider (hmbTypeSlider, hmbTypeLookAndFeel);
     setUpButton (hmbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (3, juce::sendNotificationAsync);
+    setNearestStep (3, juce::dontSendNotification);
     for (auto& b : hmbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -204,7 +205,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (2, lmbStepLookAndFeel);
     setUpSlider (lmbTypeSlider, lmbTypeLookAndFeel);
     setUpButton (lmbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (2, juce::sendNotificationAsync);
+    setNearestStep (2, juce::dontSendNotification);
     for (auto& b : lmbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -217,7 +218,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (1, lbStepLookAndFeel);
     setUpSlider (lbTypeSlider, lbTypeLookAndFeel);
     setUpButton (lbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (1, juce::sendNotificationAsync);
+    setNearestStep (1, juce::dontSendNotification);
     setUpSlider (tremorSlider, tremorLookAndFeel);
     for (auto& b : lbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);

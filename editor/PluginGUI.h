@@ -62,7 +62,7 @@ public:
     void disableGroupUnderMouse (MSlider& a, MSlider& b, MSlider& c);
     void enableGroup (MSlider& a, MSlider& b, MSlider& c);
 
-    /** Delivers a move (0), exit (1), enter (2) or down (3) at the target's centre. */
+    /** Delivers a move (0), exit (1), enter (2), down (3) or up (4) at the target's centre. */
     static void sendSyntheticMouseEvent (juce::Component& target, int kind);
 
     /** Index of the band's nominal step nearest to the frequency (band 1 LB to 4 HB); ties go to
@@ -282,6 +282,12 @@ private:
 
     // Hunting ends when the press is lost some other way than a release reaching the panel.
     bool huntingWindowHadFocus = false;
+
+    // Where the mouse is over this panel, from the events it hears (another window's pointer is
+    // not this panel's business).
+    void trackMouse (const juce::MouseEvent& e);
+    juce::Point<float> mousePosition;
+    bool mouseOverPanel = false;
 
     // A wheel event that reached the panel directly and was passed on already.
     juce::Time lastPassedWheelTime;

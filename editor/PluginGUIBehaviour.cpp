@@ -246,8 +246,10 @@ void PluginGUI::disableGroupUnderMouse (MSlider& a, MSlider& b, MSlider& c)
     if (! (keys.isCtrlDown() && keys.isAltDown()))
         return;
 
-    const auto mouse = getMouseXYRelative();
-    if (! (a.getBounds().contains (mouse) || b.getBounds().contains (mouse) || c.getBounds().contains (mouse)))
+    if (! mouseOverPanel)
+        return;
+    const auto inside = [this] (const MSlider& s) { return s.getBounds().toFloat().contains (mousePosition); };
+    if (! (inside (a) || inside (b) || inside (c)))
         return;
 
     if (! a.isEnabled() && ! b.isEnabled() && ! c.isEnabled())
@@ -266,8 +268,9 @@ void PluginGUI::disableGroupUnderMouse (MSlider& a, MSlider& b, MSlider& c)
 
 void PluginGUI::enableGroup (MSlider& a, MSlider& b, MSlider& c)
 {
+    // Releasing either key ends the gesture.
     const auto keys = heldKeys();
-    if (keys.isCtrlDown() || keys.isAltDown())
+    if (keys.isCtrlDown() && keys.isAltDown())
         return;
 
     if (a.isEnabled() && b.isEnabled() && c.isEnabled())
@@ -475,6 +478,7 @@ void PluginGUI::sendSyntheticMouseEvent (juce::Component& target, int kind)
         case 1:  target.mouseExit (event); break;
         case 2:  target.mouseEnter (event); break;
         case 3:  target.mouseDown (event); break;
+        case 4:  target.mouseUp (event); break;
         default: break;
     }
 }
@@ -495,12 +499,33 @@ void PluginGUI::forwardHoverToFrequencyKnob (const juce::MouseEvent& e, int kind
     }
 }
 
-void PluginGUI::mouseMove (const juce::MouseEvent& e)   { forwardHoverToFrequencyKnob (e, 0); }
-void PluginGUI::mouseEnter (const juce::MouseEvent& e)  { forwardHoverToFrequencyKnob (e, 2); }
-void PluginGUI::mouseExit (const juce::MouseEvent& e)   { forwardHoverToFrequencyKnob (e, 1); }
+void PluginGUI::trackMouse (const juce::MouseEvent& e)
+{
+    mousePosition = e.getEventRelativeTo (this).position;
+    mouseOverPanel = getLocalBounds().toFloat().contains (mousePosition);
+}
+
+void PluginGUI::mouseMove (const juce::MouseEvent& e)
+{
+    trackMouse (e);
+    forwardHoverToFrequencyKnob (e, 0);
+}
+
+void PluginGUI::mouseEnter (const juce::MouseEvent& e)
+{
+    trackMouse (e);
+    forwardHoverToFrequencyKnob (e, 2);
+}
+
+void PluginGUI::mouseExit (const juce::MouseEvent& e)
+{
+    trackMouse (e);
+    forwardHoverToFrequencyKnob (e, 1);
+}
 
 void PluginGUI::mouseDown (const juce::MouseEvent& e)
 {
+    trackMouse (e);
     forwardHoverToFrequencyKnob (e, 3);
 
     const auto position = e.getEventRelativeTo (this).position;
@@ -601,6 +626,12 @@ void PluginGUI::setBandWheelsEnabled (bool enabled)
 
 void PluginGUI::undoGestures()
 {
+    // A knob still held when the window closes ends its drag while its attachment is there, or
+    // the host would be left inside the parameter's change gesture.
+    for (auto* child : getChildren())
+        if (auto* slider = dynamic_cast<juce::Slider*> (child); slider != nullptr && slider->isMouseButtonDown())
+            sendSyntheticMouseEvent (*slider, 4);
+
     if (huntingActive)
     {
         pluginProcessor->clearHunting();
