@@ -84,6 +84,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         p.presetFolder.setValueTreeState (&p.getValueTreeState());
         p.presetFolder.setUndoManager (&p.getUndoManager());
         p.presetFolder.loadDefaultPreset (p);
+        panel.presetManager.refreshPresetName();
     }
 
     installEmbeddedTypeface();

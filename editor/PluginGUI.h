@@ -284,8 +284,8 @@ private:
     bool huntingWindowHadFocus = false;
 
     // Where the mouse is over this panel, from the events it hears (another window's pointer is
-    // not this panel's business).
-    void trackMouse (const juce::MouseEvent& e);
+    // not this panel's business); the event then goes on to the hover forwarding.
+    void trackMouse (const juce::MouseEvent& e, int kind);
     juce::Point<float> mousePosition;
     bool mouseOverPanel = false;
 

@@ -499,34 +499,20 @@ void PluginGUI::forwardHoverToFrequencyKnob (const juce::MouseEvent& e, int kind
     }
 }
 
-void PluginGUI::trackMouse (const juce::MouseEvent& e)
+void PluginGUI::trackMouse (const juce::MouseEvent& e, int kind)
 {
     mousePosition = e.getEventRelativeTo (this).position;
     mouseOverPanel = getLocalBounds().toFloat().contains (mousePosition);
+    forwardHoverToFrequencyKnob (e, kind);
 }
 
-void PluginGUI::mouseMove (const juce::MouseEvent& e)
-{
-    trackMouse (e);
-    forwardHoverToFrequencyKnob (e, 0);
-}
-
-void PluginGUI::mouseEnter (const juce::MouseEvent& e)
-{
-    trackMouse (e);
-    forwardHoverToFrequencyKnob (e, 2);
-}
-
-void PluginGUI::mouseExit (const juce::MouseEvent& e)
-{
-    trackMouse (e);
-    forwardHoverToFrequencyKnob (e, 1);
-}
+void PluginGUI::mouseMove (const juce::MouseEvent& e)   { trackMouse (e, 0); }
+void PluginGUI::mouseEnter (const juce::MouseEvent& e)  { trackMouse (e, 2); }
+void PluginGUI::mouseExit (const juce::MouseEvent& e)   { trackMouse (e, 1); }
 
 void PluginGUI::mouseDown (const juce::MouseEvent& e)
 {
-    trackMouse (e);
-    forwardHoverToFrequencyKnob (e, 3);
+    trackMouse (e, 3);
 
     const auto position = e.getEventRelativeTo (this).position;
     const auto keys = heldKeys();
