@@ -259,6 +259,7 @@ private:
     void updateFilterKnobImages();
     void updateBandGainKnobs();
     void updateSteppedSelectors();
+    void updateSteppedSelector (int band);
     void sweepControlGroups();
     void startHunting();
     void endHunting();

@@ -197,31 +197,34 @@ void PluginGUI::updateBandGainKnobs()
 void PluginGUI::updateSteppedSelectors()
 {
     for (int band = 1; band <= 4; ++band)
-    {
-        auto b = bandFor (band);
-        const bool stepped = b.stepSwitch.getToggleState();
-        const bool shown = b.stepSelector.isVisible();
+        updateSteppedSelector (band);
+}
 
-        if (stepped && ! shown)
-        {
-            // A band switched to steps puts its frequency on the nearest step's nominal value.
-            b.stepSelector.setValue (findNearestStep (band, (int) b.frequency.getValue()), juce::sendNotificationAsync);
-            b.stepSelector.setVisible (true);
-            sliderValueChanged (&b.stepSelector);
-            repaint();
-        }
-        else if (! stepped && shown)
-        {
-            b.stepSelector.setVisible (false);
-            repaint();
-        }
-        else if (stepped)
-        {
-            // Automation and loaded states move the selector without writing back.
-            const float nearest = findNearestStep (band, (int) b.frequency.getValue());
-            if ((int) b.stepSelector.getValue() != (int) nearest)
-                b.stepSelector.setValue (nearest, juce::dontSendNotification);
-        }
+void PluginGUI::updateSteppedSelector (int band)
+{
+    auto b = bandFor (band);
+    const bool stepped = b.stepSwitch.getToggleState();
+    const bool shown = b.stepSelector.isVisible();
+
+    if (stepped && ! shown)
+    {
+        // A band switched to steps puts its frequency on the nearest step's nominal value.
+        b.stepSelector.setValue (findNearestStep (band, (int) b.frequency.getValue()), juce::sendNotificationAsync);
+        b.stepSelector.setVisible (true);
+        sliderValueChanged (&b.stepSelector);
+        repaint();
+    }
+    else if (! stepped && shown)
+    {
+        b.stepSelector.setVisible (false);
+        repaint();
+    }
+    else if (stepped)
+    {
+        // Automation and loaded states move the selector without writing back.
+        const float nearest = findNearestStep (band, (int) b.frequency.getValue());
+        if ((int) b.stepSelector.getValue() != (int) nearest)
+            b.stepSelector.setValue (nearest, juce::dontSendNotification);
     }
 }
 
@@ -410,10 +413,13 @@ void PluginGUI::buttonClicked (juce::Button* button)
 
         if (button == &b.stepSwitch)
         {
-            // The stepped selector itself is shown and hidden by the next controls tick, once the
-            // whole of a loaded state has arrived.
             b.gain.ownInterval = b.stepSwitch.getToggleState() ? 0.5f : 0.01f;
             b.gain.updateText();
+
+            // The stepped selector lies over the frequency knob: it takes the presses while the band
+            // is stepped and lets them through to the knob while it is not, from this click on.
+            // The controls tick does the same for every band.
+            updateSteppedSelector (band);
             return;
         }
     }

@@ -182,12 +182,18 @@ TEST_F (PanelBehaviour, StepSwitchSnapsOnceAndTheSelectorFollowsAutomationWithou
     EXPECT_EQ (p.lbStepSlider.getValue(), 7.0);   // 100 of 20, 30, ... 80, 100, 120
     EXPECT_EQ (plainOf (ControlIds::eq1Freq), 107.0f);
 
-    // Off: the next tick hides the selector, the frequency stays.
+    // Off: the selector goes, the frequency stays. A switch that changed without telling the
+    // panel is followed by the next tick.
     setPlain (ControlIds::lbStep, 0.0f);
-    EXPECT_TRUE (p.lbStepSlider.isVisible());
-    tick();
     EXPECT_FALSE (p.lbStepSlider.isVisible());
     EXPECT_FLOAT_EQ (p.lbGainSlider.ownInterval, 0.01f);
+    p.lbStepSwitch.setToggleState (true, juce::dontSendNotification);
+    tick();
+    EXPECT_TRUE (p.lbStepSlider.isVisible());
+    p.lbStepSwitch.setToggleState (false, juce::dontSendNotification);
+    tick();
+    EXPECT_FALSE (p.lbStepSlider.isVisible());
+    setPlain (ControlIds::eq1Freq, 107.0f);
 
     // On again at 107 Hz: selector and parameter on the 100 Hz step within one tick; off leaves 100.
     // Exactly between two steps the lower one wins.
