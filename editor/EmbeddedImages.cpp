@@ -1,5 +1,7 @@
 #include "editor/EmbeddedImages.h"
 
+#include "platform/HeapTrim.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -71,7 +73,7 @@ namespace EmbeddedImages
         return image;
     }
 
-    void preload (std::initializer_list<Source> sources)
+    void preload (const std::vector<Source>& sources)
     {
         auto& store = *Store::getInstance();
         std::vector<Source> wanted;
@@ -97,6 +99,9 @@ namespace EmbeddedImages
 
         for (size_t i = 0; i < wanted.size(); ++i)
             store.add (wanted[i].data, decoded[i]);
+
+        if (! wanted.empty())
+            HeapTrim::releaseUnusedHeap();
     }
 
     int numDecoded()

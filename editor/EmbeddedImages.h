@@ -8,7 +8,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <initializer_list>
+#include <vector>
 
 namespace EmbeddedImages
 {
@@ -18,7 +18,7 @@ namespace EmbeddedImages
     juce::Image get (const void* data, int size);
 
     /** Decodes the images not yet decoded, several at a time. */
-    void preload (std::initializer_list<Source> sources);
+    void preload (const std::vector<Source>& sources);
 
     /** How many images are decoded now (for a measurement or a test). */
     int numDecoded();

@@ -52,7 +52,14 @@ void IOMeter::timerCallback (int timerId)
     {
         poll ({ inputRms, inputPeak, inputSmoothed, inputHoldExpired, inputHoldTimer }, inputRmsSource, inputPeakSource);
         poll ({ outputRms, outputPeak, outputSmoothed, outputHoldExpired, outputHoldTimer }, outputRmsSource, outputPeakSource);
-        repaint();
+
+        // Repainting costs the panel behind the readouts too: only when what they show changed.
+        const Shown now { juce::String (getShownInput(), 1), juce::String (getShownOutput(), 1), isInputRed(), isOutputRed(), rmsMode };
+        if (now != lastShown)
+        {
+            lastShown = now;
+            repaint();
+        }
     }
     else if (timerId == inputHoldTimer || timerId == outputHoldTimer)
     {

@@ -45,11 +45,22 @@ private:
     void poll (Side side, const Source& rmsSource, const Source& peakSource);
     void drawReadout (juce::Graphics& g, juce::Rectangle<int> area, float peak, float smoothedValue);
 
+    struct Shown
+    {
+        juce::String input, output;
+        bool inputRed = false, outputRed = false, rms = false;
+        bool operator!= (const Shown& o) const
+        {
+            return input != o.input || output != o.output || inputRed != o.inputRed || outputRed != o.outputRed || rms != o.rms;
+        }
+    };
+
     Source inputRmsSource, inputPeakSource, outputRmsSource, outputPeakSource;
     float inputRms = -100.0f, outputRms = -100.0f;
     juce::LinearSmoothedValue<float> inputSmoothed, outputSmoothed;
     bool inputHoldExpired = true, outputHoldExpired = true;
     float inputPeak = -60.0f, outputPeak = -60.0f;
+    Shown lastShown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IOMeter)
 };

@@ -1,5 +1,8 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/EmbeddedImages.h"
+#include "editor/SliderLAF.h"
+
 #include "engine/PluginProcessor.h"
 
 #include <BinaryData.h>
@@ -54,6 +57,27 @@ void PluginEditor::installEmbeddedTypeface()
 bool PluginEditor::isEmbeddedTypefaceInstalled()
 {
     return EmbeddedFaceHolder::getInstanceWithoutCreating() != nullptr;
+}
+
+bool PluginEditor::preloadArtwork()
+{
+    // What the first paint shows: the panel, its glows, every lit strip and every button strip.
+    // A window opened later finds all of it decoded.
+    std::vector<EmbeddedImages::Source> sources {
+        { BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize },
+        { BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize }, { BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize },
+        { BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize }, { BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize },
+        { BinaryData::PCT_hpf_hammer_mode_hold_png, BinaryData::PCT_hpf_hammer_mode_hold_pngSize },
+    };
+    for (int style = 1; style <= 19; ++style)
+        if (const auto s = LAFs::SliderLAF::stripFor (style, true); s.data != nullptr)
+            sources.push_back ({ s.data, s.size });
+    for (int style : { 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27 })
+        if (const auto s = LAFs::ButtonLAF::stripFor (style); s.data != nullptr)
+            sources.push_back ({ s.data, s.size });
+
+    EmbeddedImages::preload (sources);
+    return true;
 }
 
 const std::array<PluginEditor::ButtonRow, 3>& PluginEditor::buttonTable()
@@ -240,12 +264,6 @@ void PluginEditor::setUpButton (juce::Button& button, LAFs::ButtonLAF& laf)
     addAndMakeVisible (button);
 }
 
-void PluginEditor::setMainControlsVisible (bool visible)
-{
-    for (auto* c : std::initializer_list<juce::Component*> { &menuButton, &panel, &plotterButton, &hpfPositionButton })
-        c->setVisible (visible);
-}
-
 void PluginEditor::removeButtonKeyboardFocus (juce::Component& parent)
 {
     for (auto* child : parent.getChildren())
@@ -259,6 +277,15 @@ void PluginEditor::removeButtonKeyboardFocus (juce::Component& parent)
 void PluginEditor::stampVersion()
 {
     pluginProcessor->setExtraValue ("2.1.0", ExtraKeys::version, extraType);
+}
+
+std::function<std::vector<double>()> PluginEditor::makeResponseProvider()
+{
+    return [this]
+    {
+        const juce::ScopedLock lock (pluginProcessor->responseLock);
+        return pluginProcessor->irProcessor.getMagnitudes();
+    };
 }
 
 void PluginEditor::resized()
@@ -324,9 +351,10 @@ void PluginEditor::updateHelpText (juce::String name)
             name = knob;
 
     // The texts themselves come with the help catalogue; until a control has one the box stays empty.
-    if (name.isNotEmpty())
-        helpSubject = name;
-
+    // The box is repainted only when what it shows changes: this runs every 30 ms.
+    if (name.isEmpty() || name == helpSubject)
+        return;
+    helpSubject = name;
     repaint (helpBoxArea.toNearestInt());
 }
 

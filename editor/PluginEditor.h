@@ -13,7 +13,9 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class PluginProcessor;
 
@@ -55,6 +57,10 @@ public:
 
     void stampVersion();
 
+    /** What the response graph draws: |H(k)| of the last measurement for bins 0 to 4095 (empty
+        before the first), copied under the processor's responseLock. */
+    std::function<std::vector<double>()> makeResponseProvider();
+
     /** The help box's name for the last control the mouse was over (the help texts key on it). */
     const juce::String& getHelpSubject() const noexcept  { return helpSubject; }
     juce::Rectangle<float> getHelpBoxArea() const noexcept { return helpBoxArea; }
@@ -69,10 +75,15 @@ public:
     static bool isEmbeddedTypefaceInstalled();
 
 private:
+    static bool preloadArtwork();
+
+    // First of all members: the artwork every look-and-feel below takes is decoded here, several
+    // images at a time, before any of them asks for its own.
+    bool artworkPreloaded = preloadArtwork();
+
     void placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
                       float imageX, float imageY, float imageW, float imageH);
     void setUpButton (juce::Button& button, LAFs::ButtonLAF& laf);
-    void setMainControlsVisible (bool visible);
     static void removeButtonKeyboardFocus (juce::Component& parent);
     void drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity);
     float designWidth() const noexcept;

@@ -13,8 +13,6 @@ namespace
     template <size_t N>
     constexpr int sizeOf (const std::array<float, N>&) { return (int) N; }
 
-    int styleOf (const LAFs::SliderLAF& laf) { return laf.getStyle(); }
-
     // Hit shape of a slider by the style of its look-and-feel.
     struct HitShape
     {
@@ -47,11 +45,6 @@ namespace
             case 5: case 6: case 7: case 8: case 10: case 11: case 16: case 18: return juce::Slider::RotaryVerticalDrag;
             default: return juce::Slider::RotaryHorizontalVerticalDrag;
         }
-    }
-
-    juce::Image panelImage (const void* data, int size)
-    {
-        return EmbeddedImages::get (data, size);
     }
 }
 
@@ -154,7 +147,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
       levelMeter ([&p] { return p.getRmsLevel (0); }, [&p] { return p.getPeakLevel (0); },
                   [&p] { return p.getRmsLevel (1); }, [&p] { return p.getPeakLevel (1); })
 {
-    backgroundImage = panelImage (BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize);
+    backgroundImage = EmbeddedImages::get (BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize);
 
     addMouseListener (this, true);
 
@@ -250,10 +243,10 @@ PluginGUI::PluginGUI (PluginProcessor& p)
 
     applyLabelVisibility();
 
-    bandOverlayImages = { panelImage (BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize),
-                          panelImage (BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize),
-                          panelImage (BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize),
-                          panelImage (BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize) };
+    bandOverlayImages = { EmbeddedImages::get (BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize),
+                          EmbeddedImages::get (BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize),
+                          EmbeddedImages::get (BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize),
+                          EmbeddedImages::get (BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize) };
 
     addAndMakeVisible (presetManager);
 }
@@ -392,7 +385,7 @@ void PluginGUI::placeSlider (int x, int y, int w, int h, MSlider& slider, LAFs::
         slider.setMouseDragSensitivity (juce::jmax (1, 2 * height));
     }
 
-    const auto shape = hitShapeFor (styleOf (laf));
+    const auto shape = hitShapeFor (laf.getStyle());
     if (shape.mode >= 0)
     {
         slider.hitMode = shape.mode;

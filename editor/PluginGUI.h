@@ -224,7 +224,7 @@ public:
     float huntingBlinkAlpha = 1.0f;
     bool huntingBlinkFalling = true;
 
-    /** The attachments made, by parameter ID, in their order (for a test or a host check). */
+    /** How many parameter bindings the panel holds. */
     int getNumAttachments() const noexcept  { return (int) attachments.size(); }
 
 private:

@@ -42,6 +42,10 @@ void SliderLinker::mouseDown (const juce::MouseEvent& e)
     {
         recordStart();
         setPressed (e.eventComponent);
+        // The keys are known from here on: the drag's first change must count from this start,
+        // not start the link again (which would lose that first step and let the sum drift).
+        lastShiftOnly = keys.shiftOnly;
+        lastShiftAlt = keys.shiftAlt;
     }
 }
 

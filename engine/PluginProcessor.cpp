@@ -37,7 +37,7 @@ PluginProcessor::PluginProcessor()
 
 PluginProcessor::~PluginProcessor()
 {
-    stopTimer (modifiedTimerId);
+    stopModifiedTimer();
     stopTimer (meterBallisticsId);
     stopTimer (leftPeakHoldId);
     stopTimer (rightPeakHoldId);
@@ -79,8 +79,9 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 //==============================================================================
 void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    const auto preparedBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
     currentSampleRate = sampleRate;
-    currentBlockSize = juce::jmax (1, maximumExpectedSamplesPerBlock);
+    currentBlockSize = preparedBlockSize;
     currentNumChannels = getBus (true, 0) != nullptr ? getChannelCountOfBus (true, 0) : 0;
 
     dspContext.setSampleRate (sampleRate);
@@ -95,22 +96,28 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         const juce::ScopedLock audioLock (getCallbackLock());
 
         const auto channels = (juce::uint32) juce::jlimit (1, 2, currentNumChannels);
-        mainChain.prepare ({ sampleRate, (juce::uint32) currentBlockSize, channels });
+        mainChain.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, channels });
 
-        workBuffer.setSize ((int) channels, currentBlockSize);
-        if (monoBuffer.getNumChannels() != 1 || monoBuffer.getNumSamples() != currentBlockSize)
-            monoBuffer.setSize (1, currentBlockSize);
+        workBuffer.setSize ((int) channels, preparedBlockSize);
+        if (monoBuffer.getNumChannels() != 1 || monoBuffer.getNumSamples() != preparedBlockSize)
+            monoBuffer.setSize (1, preparedBlockSize);
     }
 
     {
         const juce::ScopedLock lock (responseLock);
-        irProcessor.prepare ({ sampleRate, (juce::uint32) currentBlockSize, 1 });
+        irProcessor.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, 1 });
 
         // The measuring chain always runs over one whole measuring buffer, so it is prepared for that
         // length even when the host's blocks are shorter.
-        const auto measuringBlock = juce::jmax (currentBlockSize, IRProcessor::fftSize);
+        const auto measuringBlock = juce::jmax (preparedBlockSize, IRProcessor::fftSize);
         iirChain.prepare ({ sampleRate, (juce::uint32) measuringBlock, 1 });
-        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer) { iirChain.process (buffer); });
+        // Each measurement starts from silence with every setting in place, so the same settings
+        // always draw the same curve, however often and however soon after a prepare they are measured.
+        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer)
+        {
+            iirChain.reset();
+            iirChain.process (buffer);
+        });
     }
 
     prepareAnalyserFifos();
@@ -162,6 +169,21 @@ void PluginProcessor::releaseResources()
 {
 }
 
+void PluginProcessor::reset()
+{
+    // Hosts call this when playback stops or jumps (a VST3 host from setProcessing, possibly on its
+    // audio thread): nothing of the audio before may sound after it. No allocation here.
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+        mainChain.reset();
+    }
+
+    // Every measurement resets the measuring chain itself; one in progress is not waited for.
+    const juce::ScopedTryLock measuring (responseLock);
+    if (measuring.isLocked())
+        iirChain.reset();
+}
+
 //==============================================================================
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float)
 {
@@ -187,10 +209,17 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
     responseTimerRequest = true;
 
     // A change of the oversampling choice reaches the host at once when made on the message thread;
-    // from other threads timer 7 reports it.
+    // from other threads (host automation on the audio thread) timer 7 reports it.
     if ((index == ControlIds::iBypass || index == ControlIds::iOversampling || index == ControlIds::iHammerActive)
-        && fromUser && juce::MessageManager::existsAndIsCurrentThread())
+        && fromUser && isOnMessageThread())
         reportLatency();
+}
+
+bool PluginProcessor::isOnMessageThread() const noexcept
+{
+    // A comparison of two thread IDs: no lock, so the audio thread may ask.
+    const auto id = messageThreadId.load();
+    return id != nullptr && id == juce::Thread::getCurrentThreadId();
 }
 
 void PluginProcessor::startModifiedTimer()
@@ -213,10 +242,11 @@ void PluginProcessor::processInChunks (juce::AudioBuffer<Sample>& buffer, Work&&
     // prepared size, so nothing grows or overruns on the audio thread.
     const auto numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
     const auto total = buffer.getNumSamples();
+    const auto chunkSize = currentBlockSize.load (std::memory_order_relaxed);
 
-    for (int start = 0; start < total; start += currentBlockSize)
+    for (int start = 0; start < total; start += chunkSize)
     {
-        const auto length = juce::jmin (currentBlockSize, total - start);
+        const auto length = juce::jmin (chunkSize, total - start);
 
         if constexpr (std::is_same_v<Sample, double>)
         {

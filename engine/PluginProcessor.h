@@ -4,6 +4,10 @@
 // the parameter state, the two processing chains ("main" for audio, "iir" for measuring the
 // response), their shared sample-rate context, and the values the editor keeps here so that they
 // outlive its window. Host callbacks are forwarded to the classes that do the work.
+//
+// Threads: nothing the audio thread runs (blocks, and parameter changes from host automation) takes a
+// lock that message-thread work holds for long: the callback lock is shared only with prepareToPlay
+// and the short oversampling retune of "main"; the response measurement has a lock of its own.
 
 #include "engine/AnalyserFifo.h"
 #include "engine/ControlIds.h"
@@ -20,7 +24,7 @@
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::MultiTimer
+                        private juce::MultiTimer
 {
 public:
     PluginProcessor();
@@ -30,6 +34,7 @@ public:
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
@@ -45,7 +50,7 @@ public:
     int getNumPrograms() override                            { return 1; }
     int getCurrentProgram() override                         { return 0; }
     void setCurrentProgram (int) override                    {}
-    const juce::String getProgramName (int) override         { return {}; }
+    const juce::String getProgramName (int) override         { return productName; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -54,8 +59,10 @@ public:
     /** Any thread: forwards the parameter's current value into both chains. */
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
-    /** Message thread: the processor timers (see the timer IDs below). */
+    /** Message thread: the processor timers (see the timer IDs below). Timers are started and stopped
+        only by the processor itself; timer 0 through startModifiedTimer and stopModifiedTimer. */
     void timerCallback (int timerID) override;
+    using juce::MultiTimer::isTimerRunning;
 
     //==============================================================================
     juce::AudioProcessorValueTreeState& getValueTreeState() noexcept   { return valueTreeState; }
@@ -171,9 +178,14 @@ private:
     LevelMeters levelMeters;
 
 public:
-    double currentSampleRate = 44100.0;
-    int currentBlockSize = 512;
+    // Written by prepareToPlay, read by the timers, the editor and the analyser on the message thread.
+    std::atomic<double> currentSampleRate { 44100.0 };
+    std::atomic<int> currentBlockSize { 512 };
     int currentNumChannels = 2;
+
+    /** Any thread: the sample rate and the maximum block size of the last prepareToPlay. */
+    double getCurrentSampleRate() const noexcept   { return currentSampleRate.load(); }
+    int getCurrentBlockSize() const noexcept       { return currentBlockSize.load(); }
 
     /** The response measurement; measure and read it only under responseLock. */
     IRProcessor irProcessor;
@@ -205,6 +217,14 @@ private:
     std::array<std::atomic<float>*, ControlIds::numParameters> rawParameters {};
     std::atomic<bool> modifiedTimerRunning { false };
     std::atomic<bool> prepared { false };
+
+    /** The message thread, recorded by timer 7: the parameter path compares thread IDs instead of
+        asking JUCE's MessageManager, whose answer takes a lock. */
+    std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
+    bool isOnMessageThread() const noexcept;
+
+    /** After a state restore: every parameter reads back (as the host reads it) the stored value. */
+    void resendParametersThatDifferFromTheState();
 
     juce::AudioBuffer<double> workBuffer;
     juce::AudioBuffer<float> monoBuffer;

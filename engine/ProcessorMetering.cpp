@@ -5,7 +5,7 @@
 
 void PluginProcessor::resetMeters()
 {
-    levelMeters.reset (currentSampleRate);
+    levelMeters.reset (getCurrentSampleRate());
 }
 
 float PluginProcessor::getRmsLevel (int which) const noexcept
@@ -20,12 +20,12 @@ float PluginProcessor::getPeakLevel (int which) const noexcept
 
 void PluginProcessor::prepareAnalyserFifos()
 {
-    analyserFftOrder = analyserFftOrderForBlockSize (currentBlockSize);
+    analyserFftOrder = analyserFftOrderForBlockSize (getCurrentBlockSize());
 
     inputFifo.reset();
     outputFifo.reset();
 
-    juce::AudioBuffer<float> silence (1, currentBlockSize);
+    juce::AudioBuffer<float> silence (1, getCurrentBlockSize());
     silence.clear();
     inputFifo.push (silence);
     outputFifo.push (silence);

@@ -202,10 +202,28 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         const auto restored = makeRestorableState (valueTreeState, parameterIds, *blob);
 
         if (restored.isValid())
+        {
             valueTreeState.replaceState (restored);
+            resendParametersThatDifferFromTheState();
+        }
     }
     catch (...)
     {
+    }
+}
+
+void PluginProcessor::resendParametersThatDifferFromTheState()
+{
+    // The parameter state skips a value whose plain, snapped form did not change. A switch that a host
+    // had set to 0.46 (plainly off) then keeps reading 0.46 after a state with it at 0 was restored;
+    // here every parameter is set to exactly the value the state holds.
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+    {
+        auto* parameter = valueTreeState.getParameter (ControlIds::parameterOrder[i]);
+        const auto stored = parameter->convertTo0to1 (rawParameters[i]->load());
+
+        if (std::abs (parameter->getValue() - stored) > 1.0e-6f)
+            parameter->setValueNotifyingHost (stored);
     }
 }
 

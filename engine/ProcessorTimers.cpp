@@ -1,8 +1,9 @@
 // The processor's background work, all on the message thread through its juce::MultiTimer base:
 // latency report and response measurement (7), repeated measurement after a change (8), meter
 // ballistics (4) and peak-hold ends (5, 6), and the modified marker (0). The audio thread and the
-// parameter listeners only raise atomic requests; every timer is started and stopped here or by the
-// message thread's own callers.
+// parameter listeners only raise atomic requests. The timer base is private: timers are started and
+// stopped only here, and timer 0 only through startModifiedTimer and stopModifiedTimer, which keep the
+// flag the audio thread reads in step with it.
 
 #include "engine/PluginProcessor.h"
 
@@ -13,13 +14,17 @@ void PluginProcessor::timerCallback (int timerID)
         case modifiedTimerId:
         {
             if (presetModified.exchange (false))
+            {
+                // Into the state too, so that sessions, presets and the A/B slots keep the marker.
+                setExtraValue (1, ExtraKeys::redDotState, extraType);
                 redDotShown = true;
+            }
             break;
         }
 
         case meterBallisticsId:
         {
-            const auto steps = (int) (float) (currentSampleRate * 0.1f);
+            const auto steps = (int) (float) (getCurrentSampleRate() * 0.1f);
             levelMeters.skipAll (steps);
 
             if (levelMeters.consumeHoldStarted (0))
@@ -41,6 +46,11 @@ void PluginProcessor::timerCallback (int timerID)
 
         case latencyTimerId:
         {
+            // The constructor runs this too, perhaps off the message thread: asking JUCE here keeps
+            // its lock off the parameter path, which compares thread IDs only.
+            if (juce::MessageManager::existsAndIsCurrentThread())
+                messageThreadId = juce::Thread::getCurrentThreadId();
+
             reportLatency();
 
             if (responseDirty.exchange (false))

@@ -11,12 +11,14 @@
 // Threads: parameterChanged, the control flags and hunting run on whatever thread made the change.
 // They store into atomics and into stage setters that only record targets; whatever needs computing
 // (coefficients, the JUCE filters' settings) happens on the thread that runs the chain, at the start
-// of its next block. Only updateOversampling takes a lock: `oversamplingLock`.
+// of its next block. Only updateOversampling of "main" takes a lock: `oversamplingLock`. The "iir"
+// choice takes none, so a parameter change never waits for a response measurement.
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
+#include "engine/dsp/DryOversamplingTwin.h"
 #include "engine/dsp/DualBiquad.h"
 #include "engine/dsp/EqBand.h"
 #include "engine/dsp/K_714.h"
@@ -48,6 +50,12 @@ public:
         the prepared size. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
 
+    /** Silence in every stage (filters, saturators' trackers, delay lines, oversamplers), every glide
+        at its target: the next block sounds as the first block after a prepare. The thread that runs
+        the chain, or with the chain stopped (the caller holds the lock that process runs under).
+        No allocation. */
+    void reset() noexcept;
+
     /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
         form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
     void parameterChanged (const juce::String& id, float value);
@@ -61,7 +69,8 @@ public:
     void setHuntingBand (int band, int mode);
     void clearHunting();
 
-    /** Chooses the oversampling exponent and sets latency and delays, under oversamplingLock. */
+    /** Chooses the oversampling exponent and sets latency and delays; in "main" under oversamplingLock,
+        in "iir" (no oversamplers, no latency) without a lock. */
     void updateOversampling();
 
     bool isMainChain() const noexcept                   { return isMain; }
@@ -150,13 +159,16 @@ public:
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
     std::atomic<int> oversamplingIndex { 0 };
 
-    /** The lock of the oversampling choice: the processor's callback lock for "main", ownLock for "iir". */
+    /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
+        on its own). process() holds it for each block. */
     const juce::CriticalSection* oversamplingLock = &ownLock;
     juce::CriticalSection ownLock;
 
     std::unique_ptr<MixStage> mixStage;
 
 private:
+    DryOversamplingTwin dryTwin;
+
     juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
 
 public:
@@ -189,6 +201,7 @@ private:
 
     // Chain thread.
     void applyPendingSettings() noexcept;
+    void snapDrive() noexcept;
     void updateHighPass (double tolerance) noexcept;
     void updateLowPass (double tolerance) noexcept;
     void updateTolerances() noexcept;

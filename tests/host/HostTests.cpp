@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
 #include <cmath>
 
 using testing_support::loadBuiltPlugin;
@@ -210,4 +215,97 @@ TEST (Host, StateStreamsFromOneInstanceIntoAFreshOne)
     const auto played = playSine<float> (*target, 2, 512, 20);
     EXPECT_TRUE (played.finiteAndBounded);
     EXPECT_GT (played.lastBlockRms, 0.01f);
+}
+
+namespace
+{
+    /** The program names the bundle publishes through its VST3 unit information, as validators read
+        them (JUCE's hosting lists programs only when there is a program-change parameter). */
+    juce::StringArray publishedProgramNames (juce::AudioPluginInstance& plugin)
+    {
+        struct Visitor : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override
+            {
+                Steinberg::Vst::IUnitInfo* units = nullptr;
+                auto* component = client.getIComponentPtr();
+                if (component == nullptr
+                    || component->queryInterface (Steinberg::Vst::IUnitInfo_iid, (void**) &units) != Steinberg::kResultOk
+                    || units == nullptr)
+                    return;
+
+                for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+                {
+                    Steinberg::Vst::ProgramListInfo info {};
+                    if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+                        continue;
+
+                    for (Steinberg::int32 k = 0; k < info.programCount; ++k)
+                    {
+                        Steinberg::Vst::String128 name {};
+                        if (units->getProgramName (info.id, k, name) == Steinberg::kResultOk)
+                            names.add (juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) name)));
+                    }
+                }
+
+                units->release();
+            }
+
+            juce::StringArray names;
+        };
+
+        Visitor visitor;
+        plugin.getExtensions (visitor);
+        return visitor.names;
+    }
+}
+
+TEST (Host, TheOneProgramCarriesTheProductName)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    // Validators fail a plug-in whose program list holds a program without a name.
+    EXPECT_EQ (publishedProgramNames (*plugin), juce::StringArray ("K580 Morvid"));
+}
+
+TEST (Host, ARestoredStateReadsBackExactlyEvenWhereTheHostLeftSwitchesOffTheGrid)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    const auto& params = plugin->getParameters();
+
+    // A session with every switch on both sides of its range and every other parameter off default.
+    for (int i = 0; i < params.size(); ++i)
+    {
+        const auto isSwitch = params[i]->getNumSteps() == 2;
+        params[i]->setValueNotifyingHost (isSwitch ? (float) (i % 2) : (params[i]->getDefaultValue() < 0.5f ? 0.7f : 0.3f));
+    }
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    // What the host reads once the state is restored: the stored values (snapped to their steps).
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    std::vector<float> stored;
+    for (auto* p : params)
+        stored.push_back (p->getValue());
+
+    // The host then moves each switch to a value that still reads as the same side of 0.5.
+    int switches = 0;
+    for (int i = 0; i < params.size(); ++i)
+        if (params[i]->getNumSteps() == 2)
+        {
+            params[i]->setValueNotifyingHost (stored[(size_t) i] < 0.5f ? 0.46f : 0.54f);
+            ++switches;
+        }
+    ASSERT_GE (switches, 19);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        SCOPED_TRACE (params[i]->getName (100));
+        EXPECT_NEAR (params[i]->getValue(), stored[(size_t) i], 1.0e-6f);
+    }
 }

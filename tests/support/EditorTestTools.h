@@ -68,6 +68,20 @@ protected:
 
 namespace testing_support
 {
+    /** Runs the message loop until the condition holds (true) or two seconds passed (false). */
+    template <typename Condition>
+    bool dispatchUntil (Condition&& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        }
+        return true;
+    }
+
     /** Writes an image under the build folder (the test's working folder). */
     inline bool writeScreenshot (const juce::Image& image, const juce::String& name)
     {

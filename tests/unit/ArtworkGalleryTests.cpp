@@ -76,6 +76,42 @@ namespace
         button.setLookAndFeel (nullptr);
     }
 
+    /** One control painted alone onto a transparent image of its frame size. */
+    template <typename Draw>
+    juce::Image alone (int w, int h, Draw&& draw)
+    {
+        juce::Image image (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (image);
+        draw (g, juce::Rectangle<int> (0, 0, w, h));
+        return image;
+    }
+
+    struct Coverage { int transparent = 0, opaque = 0; };
+
+    Coverage coverageOf (const juce::Image& image)
+    {
+        Coverage c;
+        const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto alpha = data.getPixelColour (x, y).getAlpha();
+                c.transparent += alpha == 0 ? 1 : 0;
+                c.opaque += alpha == 255 ? 1 : 0;
+            }
+        return c;
+    }
+
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+        int n = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                n += da.getPixelColour (x, y) != db.getPixelColour (x, y) ? 1 : 0;
+        return n;
+    }
+
     bool writePng (const juce::Image& image, const juce::String& name)
     {
         auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
@@ -112,6 +148,17 @@ TEST (ArtworkGallery, PanelWithEveryControlInPlace)
         name.paintEntireComponent (g, false);
         name.setLookAndFeel (nullptr);
     }
+    // Every control sits inside the panel artwork, and where one sits something is drawn over it.
+    const auto background = juce::ImageCache::getFromMemory (BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize);
+    ASSERT_EQ (background.getBounds(), panel.getBounds());
+    EXPECT_EQ (coverageOf (panel).transparent, coverageOf (background).transparent);
+    for (const auto& c : panelControls)
+    {
+        SCOPED_TRACE (juce::String (c.isSlider ? "slider " : "button ") + juce::String (c.style) + " at " + c.box.toString());
+        EXPECT_TRUE (panel.getBounds().contains (c.box));
+        EXPECT_GT (differingPixels (panel.getClippedImage (c.box), background.getClippedImage (c.box)), 0);
+    }
+
     EXPECT_TRUE (writePng (panel, "artwork_panel.png"));
     EXPECT_TRUE (writePng (panel.rescaled (372, 689, juce::Graphics::highResamplingQuality), "artwork_panel_default_size.png"));
 }
@@ -139,7 +186,18 @@ TEST (ArtworkGallery, EveryStripAtSeveralFramesAndEveryButtonOffAndOn)
         {
             const auto source = LAFs::SliderLAF::stripFor (style, true);
             const auto strip = juce::ImageCache::getFromMemory (source.data, source.size);
+            ASSERT_TRUE (strip.isValid()) << "slider style " << style;
+            ASSERT_GT (source.frames, 1) << "slider style " << style;
             const int fw = strip.getWidth(), fh = strip.getHeight() / source.frames;
+            EXPECT_EQ (strip.getHeight() % source.frames, 0) << "slider style " << style << ": frames of one height";
+
+            // At its two ends the control shows two different pictures, each a solid part with the
+            // panel showing through around it.
+            const auto atStart = alone (fw, fh, [&] (auto& ig, auto r) { drawSlider (ig, style, r, 0.0f); });
+            const auto atEnd = alone (fw, fh, [&] (auto& ig, auto r) { drawSlider (ig, style, r, 1.0f); });
+            const auto coverage = coverageOf (atStart);
+            EXPECT_GT (coverage.opaque, fw * fh / 20) << "slider style " << style << " draws little";
+            EXPECT_GT (differingPixels (atStart, atEnd), 0) << "slider style " << style << " does not move";
             for (bool lit : { true, false })
             {
                 if (! lit && ! LAFs::SliderLAF::hasTwoPictures (style))
@@ -154,7 +212,17 @@ TEST (ArtworkGallery, EveryStripAtSeveralFramesAndEveryButtonOffAndOn)
         {
             const auto source = LAFs::ButtonLAF::stripFor (style);
             const auto strip = juce::ImageCache::getFromMemory (source.data, source.size);
+            ASSERT_TRUE (strip.isValid()) << "button style " << style;
             const int fw = strip.getWidth(), fh = strip.getHeight() / source.frames;
+            EXPECT_EQ (strip.getHeight() % source.frames, 0) << "button style " << style << ": frames of one height";
+
+            const auto offPicture = alone (fw, fh, [&] (auto& ig, auto r) { drawButton (ig, style, r, false); });
+            const auto onPicture = alone (fw, fh, [&] (auto& ig, auto r) { drawButton (ig, style, r, true); });
+            EXPECT_GT (coverageOf (offPicture).opaque + coverageOf (onPicture).opaque, 0) << "button style " << style << " draws nothing";
+            if (source.frames > 1)
+            {
+                EXPECT_GT (differingPixels (offPicture, onPicture), 0) << "button style " << style << ": off and on look alike";
+            }
             for (bool on : { false, true })
                 drawButton (g, style, place (fw, fh), on);
             x += 14;
@@ -164,4 +232,5 @@ TEST (ArtworkGallery, EveryStripAtSeveralFramesAndEveryButtonOffAndOn)
                            .rescaled (256, 256, juce::Graphics::highResamplingQuality), x, y);
     }
     EXPECT_TRUE (writePng (gallery, "artwork_gallery.png"));
+    EXPECT_EQ (gallery.getWidth(), 1700);
 }

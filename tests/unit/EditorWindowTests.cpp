@@ -186,7 +186,15 @@ TEST_F (EditorWindow, HelpBoxFollowsTheMouseAndStaysOnAPressedKnob)
         EXPECT_EQ (e.getHelpSubject(), c.subject) << c.name;
     }
 
-    // The help flag comes from the Default preset: missing means shown.
+    // The help flag comes from the Default preset: missing means shown, stored 1 hidden.
+    EXPECT_EQ (helpVisible.load(), 1.0f);
+    closeEditor();
+    ASSERT_TRUE (processor->setDefaultPresetValue (1, ExtraKeys::tooltip, extraType));
+    openEditor();
+    EXPECT_EQ (helpVisible.load(), 0.0f);
+    closeEditor();
+    ASSERT_TRUE (processor->setDefaultPresetValue (2, ExtraKeys::tooltip, extraType));
+    openEditor();
     EXPECT_EQ (helpVisible.load(), 1.0f);
 }
 
@@ -212,4 +220,73 @@ TEST_F (EditorWindow, HammerOffShowsTheHoldOverlayOnTheHighPassPositionButton)
         for (int x = 0; x < withOverlay.getWidth(); ++x)
             differing += withOverlay.getPixelAt (x, y) != without.getPixelAt (x, y) ? 1 : 0;
     EXPECT_GT (differing, 20);
+}
+
+TEST_F (EditorWindow, AnAaxInstanceWithoutSettingsTakesTheDefaultPresetWhenItsWindowOpens)
+{
+    // A Default preset that sets the low band's gain to +5.5 dB.
+    setPlain (ControlIds::eq1Gain, 5.5f);
+    juce::MemoryBlock bytes;
+    processor->getStateInformation (bytes);
+    writeFile (presetRoot().getChildFile ("Default.K580Preset"), bytes);
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
+    processor = std::make_unique<PluginProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_FALSE (PluginProcessor::stateHasExtra (processor->getValueTreeState()));
+    EXPECT_FLOAT_EQ (plainOf (ControlIds::eq1Gain), 0.0f);
+
+    openEditor();
+    EXPECT_FLOAT_EQ (plainOf (ControlIds::eq1Gain), 5.5f);
+    EXPECT_FLOAT_EQ ((float) editor->panel.lbGainSlider.getValue(), 5.5f);
+}
+
+TEST_F (EditorWindow, ResponseProviderCopiesTheLastMeasurement)
+{
+    auto& e = openEditor();
+    const auto provider = e.makeResponseProvider();
+
+    processor->prepareToPlay (48000.0, 512);
+    processor->timerCallback (PluginProcessor::latencyTimerId);   // measures the dirty response
+    const auto magnitudes = provider();
+    ASSERT_EQ (magnitudes.size(), 4096u);
+
+    // A measured curve, finite and not silent (1 kHz is bin 1000 x 8192 / 48000), as measured.
+    EXPECT_GT (processor->irProcessor.getMeasurementCount(), 0);
+    EXPECT_GT (magnitudes[(size_t) std::lround (1000.0 * 8192.0 / 48000.0)], 0.5);
+    for (const auto m : magnitudes)
+        ASSERT_TRUE (std::isfinite (m));
+    const juce::ScopedLock lock (processor->responseLock);
+    EXPECT_EQ (magnitudes, processor->irProcessor.getMagnitudes());
+}
+
+TEST_F (EditorWindow, HelpBoxIsDrawnWhileShownAndTheHuntingBoxOverIt)
+{
+    auto& e = openEditor();
+    auto boxPixels = [&]
+    {
+        const auto shot = e.createComponentSnapshot (e.getLocalBounds());
+        const auto box = e.getHelpBoxArea().reduced (6.0f).toNearestInt();
+        int black = 0, white = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+            {
+                const auto c = shot.getPixelAt (x, y);
+                black += c.getBrightness() < 0.02f ? 1 : 0;
+                white += c.getBrightness() > 0.9f ? 1 : 0;
+            }
+        return std::pair { black * 100 / juce::jmax (1, box.getWidth() * box.getHeight()), white };
+    };
+
+    const auto shown = boxPixels();
+    EXPECT_GT (shown.first, 95);     // an empty black box: no help text yet
+    EXPECT_EQ (shown.second, 0);
+
+    helpVisible.exchange (0.0f);
+    EXPECT_LT (boxPixels().first, 50);   // the panel shows through
+    helpVisible.exchange (1.0f);
+
+    e.panel.huntingActive = true;
+    EXPECT_GT (boxPixels().second, 20);   // "FREQUENCY HUNTING MODE" in white
+    e.panel.huntingActive = false;
 }

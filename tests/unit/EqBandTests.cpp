@@ -15,6 +15,20 @@ namespace
 
     double dbToGain (double dB) { return std::pow (10.0, dB / 20.0); }
 
+    /** The Q of a high band's proportional-Q bell at a gain: the constant-Q bell's 1 divided by the
+        ratio of the two designs' half-gain widths (its limit at unity gain is 1.553773974030037). */
+    double proportionalQ (double gainDb)
+    {
+        auto g = dbToGain (gainDb);
+        if (g < 1.0)
+            g = 1.0 / g;
+        if (std::abs (g - 1.0) < 1.0e-9)
+            return 1.0 / 1.553773974030037;
+
+        const auto u = std::pow (g, 1.0 / std::sqrt (2.0)), v = std::sqrt (g);
+        return 1.0 / (std::sqrt ((u * u - 1.0) / (g * g - u * u)) / std::sqrt ((v * v - 1.0) / (g * g - v * v)));
+    }
+
     // A band as the measuring chain runs it: no ramps, no tolerances.
     std::unique_ptr<EqBand> makeBand (int kind, int type, float gainDb, float frequency)
     {
@@ -48,12 +62,12 @@ TEST (EqBand, ShapesPerTypeMatchTheirPeaks)
 
     const Case cases[] = {
         { "LB Peak +6",     DualBiquad::peak, EqBand::peakType, 6.0f, 100.0f,  6.0, 0.0, 0.28 + 6.0 * 0.387 / 12.0, false, false },
-        { "LMB Punchx1 +6", DualBiquad::peak, EqBand::punchx1,  6.0f, 400.0f,  9.6, -1.2 * 9.6 / phi, 0.4735, true, false },
+        { "LMB Punchx1 +6", DualBiquad::peak, EqBand::punchx1,  6.0f, 400.0f,  9.6, -1.2 * 9.6 / phi, 0.28 + 6.0 * 0.387 / 12.0, true, false },
         { "LB Punchx2 -6",  DualBiquad::peak, EqBand::punchx2, -6.0f, 200.0f, -13.8, 1.2 * 13.8 / phi, 1.095 - 6.0 * 0.815 / 12.0, true, false },
-        { "HB Peak +6",     DualBiquad::nyquistPeak, EqBand::peakType, 6.0f, 5000.0f, 6.0, 0.0, 0.633176189217533, false, false },
-        { "MHB Punchx2 +6", DualBiquad::nyquistPeak, EqBand::punchx2,  6.0f, 2000.0f, 7.2, -1.2 * 7.2 / phi, 0.633176189217533, true, true },
-        { "HB Punchx1 -12", DualBiquad::nyquistPeak, EqBand::punchx1, -12.0f, 8000.0f, -9.6, 1.2 * 9.6 / phi, 0.6039540014306025, true, true },
-        { "MHB Peak 0",     DualBiquad::nyquistPeak, EqBand::peakType, 0.0f, 1000.0f, 0.0, 0.0, 0.6435942529055828, false, false },
+        { "HB Peak +6",     DualBiquad::nyquistPeak, EqBand::peakType, 6.0f, 5000.0f, 6.0, 0.0, proportionalQ (6.0), false, false },
+        { "MHB Punchx2 +6", DualBiquad::nyquistPeak, EqBand::punchx2,  6.0f, 2000.0f, 7.2, -1.2 * 7.2 / phi, proportionalQ (6.0), true, true },
+        { "HB Punchx1 -12", DualBiquad::nyquistPeak, EqBand::punchx1, -12.0f, 8000.0f, -9.6, 1.2 * 9.6 / phi, proportionalQ (-12.0), true, true },
+        { "MHB Peak 0",     DualBiquad::nyquistPeak, EqBand::peakType, 0.0f, 1000.0f, 0.0, 0.0, proportionalQ (0.0), false, false },
     };
 
     for (const auto& c : cases)

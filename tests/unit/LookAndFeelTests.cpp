@@ -8,6 +8,22 @@
 
 namespace
 {
+    /** A click through triggerClick arrives as a message: runs the message loop until the button has
+        reported it (or, should it never come, gives up after a generous bound). */
+    bool clickAndWait (juce::Button& button)
+    {
+        bool clicked = false;
+        const auto previous = button.onClick;
+        button.onClick = [&] { clicked = true; if (previous) previous(); };
+        button.triggerClick();
+
+        for (int slice = 0; slice < 5000 && ! clicked; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        button.onClick = previous;
+        return clicked;
+    }
+
     // Paints the slider once into an image, as the panel would.
     void paintOnce (juce::Component& c)
     {
@@ -256,8 +272,7 @@ TEST (ButtonLAF, StylesWithoutAPictureDrawNothingAndStillToggle)
     {
         ButtonHarness h (style);
         EXPECT_FALSE (h.laf.imageToDraw (h.button).isValid()) << style;
-        h.button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        ASSERT_TRUE (clickAndWait (h.button)) << style;
         EXPECT_TRUE (h.button.getToggleState());
     }
 }
@@ -322,7 +337,6 @@ TEST (ButtonLAF, LookAndFeelGoingFirstLeavesTheButtonUsable)
     }
     // A button listener left behind would call into the destroyed look-and-feel here.
     button.setClickingTogglesState (true);
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_TRUE (clickAndWait (button));
     EXPECT_TRUE (button.getToggleState());
 }

@@ -32,8 +32,9 @@ TEST (ProcessorCore, HostFacingAnswers)
     EXPECT_EQ (p.getName(), "K580 Morvid");
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
-    EXPECT_TRUE (p.getProgramName (5).isEmpty());
+    // VST3 validators fail a program without a name: the one program carries the product's.
+    EXPECT_EQ (p.getProgramName (0), "K580 Morvid");
+    EXPECT_EQ (p.getProgramName (5), "K580 Morvid");
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
@@ -163,4 +164,55 @@ TEST (ProcessorCore, BlocksBeforeTheFirstPrepareAreLeftUnchanged)
 
     for (int i = 0; i < 512; ++i)
         ASSERT_EQ (block.getSample (0, i), original.getSample (0, i));
+}
+
+TEST (ProcessorCore, HostBypassWithOversamplingKeepsTheReportedLatencyAndMovesNoMeter)
+{
+    for (const bool useFloat : { false, true })
+    {
+        SCOPED_TRACE (useFloat ? "float" : "double");
+        PluginProcessor p;
+        setParam (p, ControlIds::oversampling, 1.0f);
+        setParam (p, ControlIds::hammerActive, 1.0f);
+        p.prepareToPlay (44100.0, 128);
+        const auto latency = p.getLatencySamples();
+        ASSERT_GT (latency, 0);
+
+        const auto metersBefore = std::make_pair (p.getRmsLevel (0), p.getPeakLevel (1));
+        const auto fifoBefore = std::make_pair (p.inputFifo.fifo.getNumReady(), p.outputFifo.fifo.getNumReady());
+        const auto fifoStagingBefore = std::make_pair (p.inputFifo.stagingPosition, p.outputFifo.stagingPosition);
+
+        // The bypassed signal comes out exactly as the input, late by what the host compensates.
+        const auto input = ramp (2, 1024);
+        auto output = input;
+        juce::MidiBuffer midi;
+        for (int start = 0; start < 1024; start += 128)
+        {
+            if (useFloat)
+            {
+                juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, 128);
+                p.processBlockBypassed (block, midi);
+            }
+            else
+            {
+                juce::AudioBuffer<double> block (2, 128);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 128; ++i)
+                        block.setSample (ch, i, (double) output.getSample (ch, start + i));
+                p.processBlockBypassed (block, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 128; ++i)
+                        output.setSample (ch, start + i, (float) block.getSample (ch, i));
+            }
+        }
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1024; ++i)
+                ASSERT_EQ (output.getSample (ch, i), i >= latency ? input.getSample (ch, i - latency) : 0.0f)
+                    << "ch " << ch << " sample " << i;
+
+        EXPECT_EQ (std::make_pair (p.getRmsLevel (0), p.getPeakLevel (1)), metersBefore);
+        EXPECT_EQ (std::make_pair (p.inputFifo.fifo.getNumReady(), p.outputFifo.fifo.getNumReady()), fifoBefore);
+        EXPECT_EQ (std::make_pair (p.inputFifo.stagingPosition, p.outputFifo.stagingPosition), fifoStagingBefore);
+    }
 }

@@ -1,4 +1,5 @@
 #include "engine/ControlIds.h"
+#include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -119,4 +120,64 @@ TEST (StaticTables, ParameterIdsAreUniqueAndResolveToTheirIndex)
     EXPECT_EQ (ControlIds::parameterIndex ("vx_k580_eq1freq_sld"), -1);
     EXPECT_EQ (ControlIds::parameterIndex (""), -1);
     EXPECT_EQ (ControlIds::parameterIndex (ControlIds::eq1StepFreq), -1);
+}
+
+TEST (StaticTables, StoredSettingKeysAndControlIdsAreSpelledAsSavedSessionsHoldThem)
+{
+    // Sessions and presets store these strings; one changed character orphans every saved setting.
+    struct Key { const char* constant; const char* stored; };
+    const Key settingKeys[] = {
+        { ExtraKeys::version,      "vx_k580_version" },
+        { ExtraKeys::redDotState,  "vx_k580_reddotstate" },
+        { ExtraKeys::windowWidth,  "vx_k580_wwidth" },
+        { ExtraKeys::windowHeight, "vx_k580_wheight" },
+        { ExtraKeys::presetName,   "vx_k580_presetname" },
+        { ExtraKeys::tooltip,      "vx_k580_tooltip_b" },
+        { ExtraKeys::globalLabels, "vx_k580_glbl_btn" },
+        { ExtraKeys::iirRange,     "vx_k580_iirrange_sldr" },
+        { ExtraKeys::ioMeterMode,  "vx_k580_iometermode_btn" },
+        { ExtraKeys::plotter,      "vx_k615_plotter_btn" },
+        { ExtraKeys::inputPlot,    "vx_k615_inplot_btn" },
+        { ExtraKeys::outputPlot,   "vx_k615_outplot_btn" },
+    };
+    const Key controlIds[] = {
+        { ControlIds::eq1StepFreq, "vx_k580_eq1stpfreq_sldr" },
+        { ControlIds::eq2StepFreq, "vx_k580_eq2stpfreq_sldr" },
+        { ControlIds::eq3StepFreq, "vx_k580_eq3stpfreq_sldr" },
+        { ControlIds::eq4StepFreq, "vx_k580_eq4stpfreq_sldr" },
+        { ControlIds::txEmuType,   "vx_k580_txemutype_sldr" },
+        { ControlIds::txEmu,       "vx_k580_txemu_sldr" },
+    };
+
+    PluginProcessor source;
+    int n = 0;
+    for (const auto& k : settingKeys)
+    {
+        SCOPED_TRACE (k.stored);
+        EXPECT_STREQ (k.constant, k.stored);
+        source.setExtraValue (++n, k.stored, "EXTRA");
+    }
+
+    // Each key comes back from a saved session under its own name.
+    juce::MemoryBlock session;
+    source.getStateInformation (session);
+    PluginProcessor restored;
+    restored.setStateInformation (session.getData(), (int) session.getSize());
+    n = 0;
+    for (const auto& k : settingKeys)
+        EXPECT_EQ ((int) restored.getExtraValue (k.constant, extraType), ++n) << k.stored;
+
+    for (const auto& c : controlIds)
+    {
+        SCOPED_TRACE (c.stored);
+        EXPECT_STREQ (c.constant, c.stored);
+        EXPECT_EQ (ControlIds::parameterIndex (c.constant), -1) << "not a host parameter";
+    }
+
+    // The step-frequency controls carry control-enable flags under their IDs.
+    for (int band = 0; band < 4; ++band)
+    {
+        restored.setControlEnabled (controlIds[band].stored, 0);
+        EXPECT_FALSE (restored.isControlEnabled (controlIds[band].constant)) << controlIds[band].stored;
+    }
 }
