@@ -743,9 +743,9 @@ TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
         GTEST_SKIP() << "this display gives no window the focus";
     press (at, 0, right);
     ASSERT_TRUE (p.huntingActive);
-    if (! frame->getPeer()->isFocused())
-        GTEST_SKIP() << "another window took the focus";
     blinkTick();
+    if (! frame->getPeer()->isFocused())   // tests in other processes share the display
+        GTEST_SKIP() << "another window took the focus";
     EXPECT_TRUE (p.huntingActive);
     juce::Component hostWindow;
     hostWindow.setBounds (600, 40, 200, 200);
