@@ -615,6 +615,39 @@ TEST_F (PanelBehaviour, ABSlotsSwapWholeStatesLikeAPresetLoad)
     EXPECT_EQ (processor->abActiveSlot, 1);
 }
 
+TEST_F (PanelBehaviour, APresetLoadBringsTheMeterButtonsAndSelectorsInLineAtTheNextTick)
+{
+    // The preset: peak readout, LB stepped at 212 Hz.
+    {
+        PluginProcessor source;
+        source.setExtraValue (2, ExtraKeys::ioMeterMode, extraType);
+        auto set = [&] (const char* id, float v) { auto* q = source.getValueTreeState().getParameter (id); q->setValueNotifyingHost (q->convertTo0to1 (v)); };
+        set (ControlIds::lbStep, 1.0f);
+        set (ControlIds::eq1Freq, 212.0f);
+        juce::MemoryBlock bytes;
+        source.getStateInformation (bytes);
+        writeFile (presetRoot().getChildFile ("Loaded.K580Preset"), bytes);
+    }
+    setPlain (ControlIds::lbStep, 0.0f);
+    auto& p = openWindow();
+    tick();
+    ASSERT_FALSE (p.lbStepSlider.isVisible());
+
+    p.presetManager.loadPreset (presetRoot().getChildFile ("Loaded.K580Preset"));
+    ASSERT_EQ (p.presetManager.presetLoaded, 1);
+    EXPECT_EQ (p.presetManager.getNameButton().getButtonText(), "Loaded");
+    EXPECT_FALSE (p.meterInButton.getToggleState());
+
+    editor->timerCallback (PluginEditor::controlsTimer);
+    tick();
+    EXPECT_EQ (p.presetManager.presetLoaded, 0);
+    EXPECT_TRUE (p.meterInButton.getToggleState());
+    EXPECT_TRUE (p.meterOutButton.getToggleState());
+    EXPECT_FALSE (p.levelMeter.rmsMode);
+    EXPECT_TRUE (p.lbStepSlider.isVisible());
+    EXPECT_EQ (p.lbStepSlider.getValue(), 11.0);   // 200
+}
+
 //==============================================================================
 TEST_F (PanelBehaviour, RightPressOnABandForcesItsGainUntilRelease)
 {
