@@ -405,21 +405,24 @@ void MPresetManager::refreshPresetName()
 void MPresetManager::revealCurrentPreset()
 {
     const auto file = storedPresetFile();
+
+    // A name that leads nowhere (outside the root, or empty) leaves the list and the bar as they are.
+    if (file == juce::File())
+        return;
+
     const auto folder = file.getParentDirectory();
 
     rebuildTree (folder);
     listModel.showFolder (folder);
+    // The list learns the new row count first, or a selection beyond the old count is dropped.
+    list.updateContent();
 
     if (const auto row = listModel.getRowForPath (file.getFullPathName()); row >= 0)
         list.selectRow (row);
 
     listModel.showFolder (currentFolderFile());
     list.updateContent();
-
-    // A name that leads nowhere (outside the root, or empty) leaves the bar as it is.
-    if (file != juce::File())
-        setCurrentPreset (file, false);
-
+    setCurrentPreset (file, false);
     repaint();
 }
 
@@ -504,11 +507,11 @@ void MPresetManager::stepPreset (int delta)
 
     rebuildTree (folder);
     listModel.showFolder (folder);
+    list.updateContent();
 
     if (const auto row = listModel.getRowForPath (currentPresetFile.getFullPathName()); row >= 0)
         list.selectRow (row);
 
-    list.updateContent();
     loadPresetAtOffset (delta);
     resized();
 }
@@ -636,7 +639,8 @@ void MPresetManager::timerCallback (int timerID)
     }
     else if (timerID == dotRepaintTimerId)
     {
-        const auto side = (int) (nameButton.getHeight() / 2.5);
+        // The dot's square, rounded up with a pixel for the edge's smoothing, so none of it stays.
+        const auto side = (int) std::ceil (nameButton.getHeight() / 2.5) + 1;
         repaint (nameButton.getX(), nameButton.getY(), side, side);
     }
 }

@@ -38,7 +38,6 @@ namespace
     {
         return entry.exists() || entry.isSymbolicLink();
     }
-
 }
 
 //==============================================================================
@@ -229,7 +228,7 @@ void MPresetManager::saveClicked()
 
     const auto name = getCurrentPresetFileName();
 
-    if (name.isNotEmpty() && namesAFolder (currentFolderFile()) && ! listModel.showFavourites)
+    if (name.isNotEmpty() && namesAFolder (currentFolderFile()))
     {
         showNameEntry (saveAsPanel, name);
         pendingSave = [this] (const juce::String& text) { saveAsNamedPreset (text); };

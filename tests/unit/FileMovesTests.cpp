@@ -123,3 +123,36 @@ TEST_F (FileMovesTest, NoTrashMeansNothingIsDeleted)
 
     EXPECT_TRUE (FileMoves::moveToTrash (folder.getChildFile ("missing")).failed());
 }
+
+TEST (SpecialFolders, ConfigurationAndTrashFollowTheXdgVariables)
+{
+    // The test process runs with a home folder of its own (the test main sets HOME).
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto* savedConfig = std::getenv ("XDG_CONFIG_HOME");
+    const auto* savedData = std::getenv ("XDG_DATA_HOME");
+    const juce::String oldConfig = savedConfig != nullptr ? savedConfig : "", oldData = savedData != nullptr ? savedData : "";
+
+    struct Case { const char* config; const char* data; juce::String expectedConfig, expectedTrash; };
+    const Case cases[] = {
+        { "/tmp/k580-xdg/config", "/tmp/k580-xdg/data", "/tmp/k580-xdg/config", "/tmp/k580-xdg/data/Trash" },
+        { "relative/config",      "relative/data",      home.getFullPathName() + "/.config", home.getFullPathName() + "/.local/share/Trash" },
+        { nullptr,                nullptr,              home.getFullPathName() + "/.config", home.getFullPathName() + "/.local/share/Trash" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.config == nullptr ? "unset" : c.config);
+        if (c.config != nullptr) ::setenv ("XDG_CONFIG_HOME", c.config, 1); else ::unsetenv ("XDG_CONFIG_HOME");
+        if (c.data != nullptr) ::setenv ("XDG_DATA_HOME", c.data, 1); else ::unsetenv ("XDG_DATA_HOME");
+        EXPECT_EQ (SpecialFolders::getConfigFolder().getFullPathName(), c.expectedConfig);
+        EXPECT_EQ (SpecialFolders::getTrashFolder().getFullPathName(), c.expectedTrash);
+    }
+
+    // An override wins over the variables.
+    SpecialFolders::setConfigFolderOverride (juce::File ("/tmp/k580-override"));
+    EXPECT_EQ (SpecialFolders::getConfigFolder(), juce::File ("/tmp/k580-override"));
+    SpecialFolders::setConfigFolderOverride ({});
+
+    if (savedConfig != nullptr) ::setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1); else ::unsetenv ("XDG_CONFIG_HOME");
+    if (savedData != nullptr) ::setenv ("XDG_DATA_HOME", oldData.toRawUTF8(), 1); else ::unsetenv ("XDG_DATA_HOME");
+}

@@ -202,6 +202,18 @@ TEST_F (PresetBrowser, KeysMoveThroughTheListAndSave)
     window.key (juce::KeyPress (juce::KeyPress::upKey));
     EXPECT_EQ (list.getSelectedRow(), 0);
 
+    // A row whose file went after the listing selects, but loads nothing.
+    const auto b = presetRoot().getChildFile ("B.K580Preset");
+    juce::MemoryBlock bBytes;
+    b.loadFileAsData (bBytes);
+    b.deleteFile();
+    list.selectRow (1);
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (list.getSelectedRow(), 2);
+    EXPECT_EQ (storedName (p), "Default");
+    writeFile (b, bBytes);
+    list.selectRow (0);
+
     // Ctrl+S with the browser closed overwrites the preset the bar shows, after a change.
     window.key (juce::KeyPress (juce::KeyPress::downKey));
     window.key (juce::KeyPress (juce::KeyPress::returnKey));
@@ -264,6 +276,7 @@ TEST_F (PresetBrowser, RedDotFollowsChangesOnlyOneSecondAfterALoad)
     EXPECT_TRUE (p.presetModified.load());
     p.timerCallback (PluginProcessor::modifiedTimerId);
     EXPECT_TRUE (p.redDotShown);
+    EXPECT_EQ (p.getExtraValue (ExtraKeys::redDotState, extraType).toString(), "1");
     m.timerCallback (MPresetManager::dotRepaintTimerId);
     EXPECT_TRUE (dotIsDrawn());
 
@@ -368,6 +381,15 @@ TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
     EXPECT_FALSE (p.redDotShown);
     EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset"));
 
+    // A slot naming something outside the root shows nothing of it and keeps the bar.
+    for (const auto* outside : { "..\\..\\x", "/tmp/x", "~x" })
+    {
+        p.setExtraValue (outside, ExtraKeys::presetName, extraType);
+        m.revealCurrentPreset();
+        EXPECT_EQ (m.getNameButton().getButtonText(), "B") << outside;
+        EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset")) << outside;
+    }
+
     // The arrows now step from B in its own folder.
     window.click (m.getPreviousButton());
     EXPECT_EQ (storedName (p), "Bank\\A");
@@ -398,4 +420,42 @@ TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
     m.folderSelected (presetRoot());
     EXPECT_FALSE (m.getDeleteButton().isEnabled());
     EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, DraggingRowsCarriesTheirPresetFiles)
+{
+    writePresets ("", { "A", "B" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    PanelWindow window (m, 744, 1378);
+    window.click (m.getNameButton());
+
+    auto& list = m.getList();
+    const auto bounds = list.getRowPosition (1, true);
+    const auto start = window.getLocalPoint (&list, juce::Point<int> (bounds.getX() + 80, bounds.getCentreY()));
+    auto& peer = window.peer();
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    auto t = juce::Time::currentTimeMillis() + 100000;
+    auto send = [&] (juce::Point<int> at, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, t += 20);
+    };
+
+    send (start, {});
+    send (start, down);
+    for (int dy = 2; dy <= 30; dy += 4)
+        send (start.translated (0, dy), down);
+
+    ASSERT_TRUE (m.isDragAndDropActive());
+    const auto description = m.getCurrentDragDescription();
+    EXPECT_EQ (description["kind"].toString(), "files");
+    ASSERT_EQ (description["paths"].size(), 1);
+    EXPECT_EQ (description["paths"][0].toString(), presetRoot().getChildFile ("A.K580Preset").getFullPathName());
+
+    // The release ends the drag (JUCE removes the drag image on a later message); no tree took it.
+    send (start.translated (0, 30), {});
+    EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! m.isDragAndDropActive(); }));
+    EXPECT_TRUE (presetRoot().getChildFile ("A.K580Preset").existsAsFile());
 }

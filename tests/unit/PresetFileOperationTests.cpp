@@ -214,6 +214,7 @@ TEST_F (PresetFileOps, SaveThenLoadIntoAFreshProcessor)
     setValue (*processor, ControlIds::eq1Gain, 5.5f);
     setValue (*processor, ControlIds::mainOut, -3.0f);
     processor->redDotShown = true;
+    processor->setExtraValue (1, ExtraKeys::redDotState, extraType);
 
     window->click (manager->getSaveAsButton());
     EXPECT_EQ (manager->getSaveAsPanel().editor.getText(), "Default");   // the current preset's name
@@ -230,11 +231,16 @@ TEST_F (PresetFileOps, SaveThenLoadIntoAFreshProcessor)
     file.loadFileAsData (bytes);
     const auto tree = StateBlob::read (bytes);
     ASSERT_TRUE (tree.has_value());
-    bool named = false;
+    juce::String named, marker;
     for (const auto& child : *tree)
+    {
         if (child["id"].toString() == ExtraKeys::presetName)
-            named = child["value"].toString() == "Sub\\Round Trip";
-    EXPECT_TRUE (named);
+            named = child["value"].toString();
+        if (child["id"].toString() == ExtraKeys::redDotState)
+            marker = child["value"].toString();
+    }
+    EXPECT_EQ (named, "Sub\\Round Trip");
+    EXPECT_EQ (marker, "0");
 
     window.reset();
     manager.reset();
@@ -720,4 +726,101 @@ TEST_F (PresetFileOps, InlinePanelsOverTheBrowser)
     clickRow ("Sub/Lead.K580Preset");
     window->click (manager->getRenameButton());
     EXPECT_TRUE (window->saveSnapshot ("browser-rename-small.png"));
+}
+
+TEST_F (PresetFileOps, EveryMessageAsWritten)
+{
+    // A folder so deep that a long new name makes a path the system cannot take: renames then fail.
+    juce::String deep = "Deep";
+    for (int i = 0; i < 16; ++i)
+        deep << "/" << repeated ("d", 240);
+    deep << "/s";
+
+    struct Row
+    {
+        const char* what;
+        std::function<void()> act;
+        juce::String title, message;   // an empty title: an inline panel's text
+    };
+
+    auto inlineText = [] (MPresetManager& m)
+    {
+        for (auto* panel : { &m.getOverwritePanel(), &m.getDeletePanel(), &m.getRenameRefusalPanel() })
+            if (panel->isVisible())
+                return panel->getMessage();
+        return juce::String();
+    };
+
+    const Row rows[] = {
+        { "save into a folder that went", [this]
+            { manager->folderSelected (presetRoot().getChildFile ("Gone")); manager->saveAsNewPreset ("X"); },
+          "Save Preset", "Destination folder is invalid." },
+        { "save an empty name", [this] { manager->saveAsNewPreset (" . "); },
+          "Save Preset", "Please enter a name." },
+        { "save as onto a full disk", [this] { const ScopedFileSizeLimit full; manager->saveAsNewPreset ("X"); },
+          "Save Preset", "Couldn't write the preset file." },
+        { "overwrite onto a full disk", [this]
+            { clickRow ("A.K580Preset"); const ScopedFileSizeLimit full; manager->saveClicked(); manager->confirmOverwrite(); },
+          "Error whilst saving", "Couldn't overwrite the selected preset!" },
+        { "rename onto another preset", [this]
+            { clickRow ("A.K580Preset"); manager->renameClicked(); manager->renameSelected ("B"); },
+          "Rename Preset", "A file with that name already exists." },
+        { "rename past the path limit", [this, deep]
+            { manager->folderSelected (presetRoot().getChildFile (deep)); clickRow (deep + "/P.K580Preset");
+              manager->renameClicked(); manager->renameSelected (repeated ("p", 240)); },
+          "Rename Preset", "Could not rename preset." },
+        { "rename a folder onto another", [this]
+            { manager->folderSelected (presetRoot().getChildFile ("F")); manager->startRename(); manager->renameSelected ("G"); },
+          "Rename Folder", "A folder with that name already exists." },
+        { "rename a folder past the path limit", [this, deep]
+            { manager->folderSelected (presetRoot().getChildFile (deep)); manager->startRename(); manager->renameSelected (repeated ("f", 240)); },
+          "Rename Folder", "Could not rename folder." },
+        { "save with nothing to save", [this]
+            { processor->setExtraValue ("", ExtraKeys::presetName, extraType); manager->getList().deselectAllRows(); manager->saveClicked(); },
+          {}, "Pick a preset to save!" },
+        { "rename Default", [this] { clickRow ("Default.K580Preset"); manager->renameClicked(); },
+          {}, "Cannot rename the Default Preset!" },
+        { "delete Default", [this] { clickRow ("Default.K580Preset"); manager->deleteClicked(); },
+          {}, "Cannot delete the Default Preset!" },
+        { "overwrite question", [this] { clickRow ("A.K580Preset"); manager->saveClicked(); },
+          {}, "Overwrite the preset 'A'?" },
+        { "delete question", [this] { clickRow ("A.K580Preset"); manager->deleteClicked(); },
+          {}, "Delete preset 'A'?" },
+        { "delete an empty folder", [this]
+            { manager->folderSelected (presetRoot().getChildFile ("G")); manager->deleteClicked(); },
+          {}, "Delete folder 'G'?" },
+        { "delete a folder with presets", [this]
+            { manager->folderSelected (presetRoot().getChildFile ("F")); manager->deleteClicked(); },
+          {}, "Delete folder 'F'?" + notEmptyTail },
+    };
+
+    put ("A.K580Preset");
+    put ("B.K580Preset");
+    put ("F/In.K580Preset");
+    ASSERT_TRUE (presetRoot().getChildFile ("G").createDirectory().wasOk());
+    put (deep + "/P.K580Preset");
+    ASSERT_LT ((int) presetRoot().getChildFile (deep + "/P.K580Preset").getFullPathName().getNumBytesAsUTF8(), 4000);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        openBrowser();
+        const auto before = snapshot();
+        row.act();
+
+        if (row.title.isEmpty())
+        {
+            EXPECT_TRUE (warnings.empty());
+            EXPECT_EQ (inlineText (*manager), row.message);
+        }
+        else
+        {
+            EXPECT_EQ (warnings, (std::vector<Warning> { { row.title, row.message } }));
+        }
+
+        EXPECT_EQ (changesSince (before), juce::StringArray());
+        window.reset();
+        manager.reset();
+        warnings.clear();
+    }
 }
