@@ -808,6 +808,13 @@ TEST_F (PanelBehaviour, HoverOnASteppedSelectorFadesItsKnobsLabel)
     EXPECT_TRUE (pumpUntil ([&] { return label->getAlpha() == 1.0f; }));
     send (bareBackground(), 0);
     EXPECT_TRUE (pumpUntil ([&] { return label->getAlpha() == 0.0f; }));
+
+    // A press reaches the knob's look-and-feel too, which sets the knob's fine-drag mode for it.
+    ASSERT_NE (p.lbFreqSlider.getVelocitySensitivity(), 0.01);
+    const auto at = hitPoint (p.lbStepSlider);
+    press (at, 0, left);
+    release (at, 0);
+    EXPECT_EQ (p.lbFreqSlider.getVelocitySensitivity(), 0.01);
 }
 
 TEST_F (PanelBehaviour, AClickBelowTheOpenBrowserClosesItUnlessItAsksSomething)
