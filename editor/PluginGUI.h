@@ -290,9 +290,8 @@ private:
     juce::Point<float> mousePosition;
     bool mouseOverPanel = false;
 
-    // A wheel event that reached the panel directly and was passed on already.
-    juce::Time lastPassedWheelTime;
-    juce::Point<float> lastPassedWheelPosition;
+    // Set between the two deliveries of one of the panel's own wheel events.
+    bool ownWheelEchoPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };

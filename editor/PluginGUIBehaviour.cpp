@@ -560,14 +560,16 @@ void PluginGUI::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhee
         return;
 
     // The panel hears its children's wheel events as their listener too; a child that does not
-    // use the wheel passes it on to the panel itself, so only those (and the panel's own, which
-    // JUCE delivers twice, to the panel and to it as its own listener) go on, once each.
+    // use the wheel passes it on to the panel itself, so only those go on. The panel's own events
+    // arrive twice, first to the panel and then to it as its own listener: the first goes on.
     if (e.eventComponent != this)
         return;
-    if (e.eventTime == lastPassedWheelTime && e.position == lastPassedWheelPosition)
-        return;
-    lastPassedWheelTime = e.eventTime;
-    lastPassedWheelPosition = e.position;
+    if (e.originalComponent == this)
+    {
+        ownWheelEchoPending = ! ownWheelEchoPending;
+        if (! ownWheelEchoPending)
+            return;
+    }
 
     juce::Component::mouseWheelMove (e, wheel);
 }

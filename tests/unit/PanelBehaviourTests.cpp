@@ -720,6 +720,11 @@ TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
     EXPECT_EQ (frame->wheelEvents, 0);
     wheel (bareBackground(), 0.5f);
     EXPECT_EQ (frame->wheelEvents, 1);
+    time -= 20;   // the same time stamp again, as a fast trackpad sends them: still passed on
+    wheel (bareBackground(), 0.5f);
+    EXPECT_EQ (frame->wheelEvents, 2);
+    wheel (centreOf (p.bypassSwitch), 0.5f);   // a switch has no use for it and passes it up
+    EXPECT_EQ (frame->wheelEvents, 3);
 
     // While the right button hunts, neither a band knob nor the host gets it.
     const auto at = hitPoint (p.lmbGainSlider);
@@ -729,7 +734,7 @@ TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
     wheel (at, 0.5f);
     wheel (bareBackground(), 0.5f);
     EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
-    EXPECT_EQ (frame->wheelEvents, 1);
+    EXPECT_EQ (frame->wheelEvents, 3);
     release (at, 0);
 
     EXPECT_TRUE (pumpUntil ([&] { return p.lmbGainSlider.isScrollWheelEnabled(); }));
