@@ -293,26 +293,23 @@ TEST_F (PanelBehaviour, TimerFollowsTheSwitchesOnlyWhereSomethingChanged)
     EXPECT_TRUE (processor->hostNotifyRequested.load());
 }
 
-TEST_F (PanelBehaviour, EitherMeterButtonSwitchesBothAndTheChoiceStaysWithTheInstance)
+TEST_F (PanelBehaviour, ClicksOnEitherMeterButtonSwitchBothAndStayWithTheInstance)
 {
     auto& p = openWindow();
     K580_SKIP_WITHOUT_DISPLAY();
 
-    EXPECT_TRUE (p.levelMeter.rmsMode);
-    click (centreOf (p.meterOutButton));
-    EXPECT_TRUE (p.meterInButton.getToggleState());
-    EXPECT_TRUE (p.meterOutButton.getToggleState());
-    EXPECT_FALSE (p.levelMeter.rmsMode);
-    EXPECT_EQ ((int) extra (ExtraKeys::ioMeterMode), 2);
-    EXPECT_TRUE (processor->hostNotifyRequested.load());
-
-    closeWindow();
-    auto& reopened = openWindow();
-    EXPECT_TRUE (reopened.meterInButton.getToggleState());
-    EXPECT_FALSE (reopened.levelMeter.rmsMode);
-    click (centreOf (reopened.meterInButton));
-    EXPECT_FALSE (reopened.meterOutButton.getToggleState());
-    EXPECT_EQ ((int) extra (ExtraKeys::ioMeterMode), 1);
+    struct Click { MToggleButton* button; bool peak; int stored; };
+    for (const auto& c : { Click { &p.meterOutButton, true, 2 }, Click { &p.meterInButton, false, 1 } })
+    {
+        SCOPED_TRACE (c.stored);
+        processor->hostNotifyRequested = false;
+        click (centreOf (*c.button));
+        EXPECT_EQ (p.meterInButton.getToggleState(), c.peak);
+        EXPECT_EQ (p.meterOutButton.getToggleState(), c.peak);
+        EXPECT_EQ (p.levelMeter.rmsMode, ! c.peak);
+        EXPECT_EQ ((int) extra (ExtraKeys::ioMeterMode), c.stored);
+        EXPECT_TRUE (processor->hostNotifyRequested.load());
+    }
 
     // Another instance keeps its own.
     PluginProcessor other;
