@@ -108,6 +108,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         p.presetFolder.setValueTreeState (&p.getValueTreeState());
         p.presetFolder.setUndoManager (&p.getUndoManager());
         p.presetFolder.loadDefaultPreset (p);
+        panel.presetManager.refreshPresetName();
     }
 
     installEmbeddedTypeface();
@@ -386,6 +387,19 @@ void PluginEditor::timerCallback (int timerId)
 {
     if (timerId == controlsTimer)
     {
+        // After a preset load or an A/B swap the panel follows the loaded state.
+        auto& browser = panel.presetManager;
+        if (browser.presetLoaded != 0)
+        {
+            panel.syncSteppedSliders();
+            browser.presetLoaded = 0;
+            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
+            panel.meterInButton.setToggleState (peak, juce::sendNotification);
+            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            browser.resetModifiedState();
+            storeHeightAndRelayout();
+        }
+
         const float hammer = pluginProcessor->getMainChain().hammerMirror.get();
         if (hammer != (float) lastHammerMirror)
         {
