@@ -112,6 +112,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         p.presetFolder.setValueTreeState (&p.getValueTreeState());
         p.presetFolder.setUndoManager (&p.getUndoManager());
         p.presetFolder.loadDefaultPreset (p);
+        panel.presetManager.refreshPresetName();
     }
 
     installEmbeddedTypeface();
@@ -454,12 +455,8 @@ void PluginEditor::handleMenuResult (int id)
 {
     MainMenu::EditorHooks hooks;
     hooks.showAbout = [this] { showAbout(); };
-    hooks.storeEditorSize = [this]
-    {
-        pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
-        pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
-        pluginProcessor->hostNotifyRequested = true;
-    };
+    hooks.storeEditorSize = [this] { panel.storeEditorSize(); };
+    hooks.applyLabelVisibility = [this] { panel.applyLabelVisibility(); };
     hooks.repaintHelpBox = [this] { repaint (helpBoxArea.toNearestInt()); };
     hooks.width = (float) getWidth();
     hooks.height = (float) getHeight();
@@ -482,6 +479,20 @@ void PluginEditor::timerCallback (int timerId)
 {
     if (timerId == controlsTimer)
     {
+        // After a preset load or an A/B swap the panel follows the loaded state.
+        auto& browser = panel.presetManager;
+        if (browser.presetLoaded != 0)
+        {
+            panel.syncSteppedSliders();
+            browser.presetLoaded = 0;
+            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
+            panel.meterInButton.setToggleState (peak, juce::sendNotification);
+            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            browser.resetModifiedState();
+            graph.applyStoredRange();
+            storeHeightAndRelayout();
+        }
+
         if (aboutWindow.showRequest != aboutWindow.shownState)
         {
             aboutWindow.setVisible (aboutWindow.showRequest != 0);

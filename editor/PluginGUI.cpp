@@ -53,9 +53,9 @@ const std::vector<PluginGUI::PlacementRow>& PluginGUI::placementTable()
 {
     using P = Placement;
     using G = PluginGUI;
-    // Rows in call order; the first is the preset browser's bar, which this panel does not hold yet.
+    // Rows in call order.
     static const std::vector<PlacementRow> rows {
-        { P::component, nullptr, 0, 8, 744, 482 },
+        { P::component, [] (G& p) -> juce::Component* { return &p.presetManager; }, 0, 8, 744, 482 },
         { P::button, [] (G& p) -> juce::Component* { return &p.lpSwitch; },          166, 136, 65, 38 },
         { P::slider, [] (G& p) -> juce::Component* { return &p.lpfSlider; },         141, 164, 119, 194 },
         { P::button, [] (G& p) -> juce::Component* { return &p.hbSwitch; },          306, 130, 120, 54 },
@@ -142,6 +142,7 @@ const std::vector<PluginGUI::AttachmentRow>& PluginGUI::attachmentTable()
 //==============================================================================
 PluginGUI::PluginGUI (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
+      presetManager (p),
       pluginProcessor (&p),
       levelMeter ([&p] { return p.getRmsLevel (0); }, [&p] { return p.getPeakLevel (0); },
                   [&p] { return p.getRmsLevel (1); }, [&p] { return p.getPeakLevel (1); })
@@ -149,6 +150,10 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     backgroundImage = EmbeddedImages::get (BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize);
 
     addMouseListener (this, true);
+
+    startTimer (controlsTimer, 100);
+    startTimer (labelsTimer, 500);
+    startTimer (huntingBlinkTimer, 30);
 
     setUpButton (dumpInfoButton, typeButtonLookAndFeel);
     setUpSlider (mixSlider, mixLookAndFeel);
@@ -161,7 +166,8 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (4, hbStepLookAndFeel);
     setUpSlider (hbTypeSlider, hbTypeLookAndFeel);
     setUpButton (hbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (4, juce::sendNotificationAsync);
+    // Without notification: opening the window must not write the frequency of a stepped band.
+    setNearestStep (4, juce::dontSendNotification);
     for (auto& b : hbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -172,7 +178,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (3, hmbStepLookAndFeel);
     setUpSlider (hmbTypeSlider, hmbTypeLookAndFeel);
     setUpButton (hmbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (3, juce::sendNotificationAsync);
+    setNearestStep (3, juce::dontSendNotification);
     for (auto& b : hmbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -192,7 +198,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (2, lmbStepLookAndFeel);
     setUpSlider (lmbTypeSlider, lmbTypeLookAndFeel);
     setUpButton (lmbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (2, juce::sendNotificationAsync);
+    setNearestStep (2, juce::dontSendNotification);
     for (auto& b : lmbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
 
@@ -205,7 +211,7 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     setUpStepSelector (1, lbStepLookAndFeel);
     setUpSlider (lbTypeSlider, lbTypeLookAndFeel);
     setUpButton (lbStepSwitch, stepSwitchLookAndFeel);
-    setNearestStep (1, juce::sendNotificationAsync);
+    setNearestStep (1, juce::dontSendNotification);
     setUpSlider (tremorSlider, tremorLookAndFeel);
     for (auto& b : lbTypeButtons)
         setUpButton (b, typeButtonLookAndFeel);
@@ -235,14 +241,20 @@ PluginGUI::PluginGUI (PluginProcessor& p)
     for (auto* s : { &lbStepSwitch, &lmbStepSwitch, &hmbStepSwitch, &hbStepSwitch })
         buttonClicked (s);
 
+    applyLabelVisibility();
+
     bandOverlayImages = { EmbeddedImages::get (BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize),
                           EmbeddedImages::get (BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize),
                           EmbeddedImages::get (BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize),
                           EmbeddedImages::get (BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize) };
+
+    addAndMakeVisible (presetManager);
 }
 
 PluginGUI::~PluginGUI()
 {
+    undoGestures();
+
     while (! attachments.empty())
         attachments.pop_back();
 
@@ -472,86 +484,4 @@ juce::Component* PluginGUI::findBoundControl (const juce::String& parameterId, b
                                                      : dynamic_cast<juce::Slider*> (c) != nullptr))
             return c;
     return nullptr;
-}
-
-//==============================================================================
-void PluginGUI::buttonClicked (juce::Button* button)
-{
-    if (button == &meterInButton || button == &meterOutButton)
-    {
-        const bool peak = button->getToggleState();
-        auto& other = button == &meterInButton ? meterOutButton : meterInButton;
-        if (other.getToggleState() != peak)
-            other.setToggleState (peak, juce::dontSendNotification);
-        levelMeter.rmsMode = ! peak;
-        pluginProcessor->setExtraValue ((int) peak + 1, ExtraKeys::ioMeterMode, extraType);
-        pluginProcessor->hostNotifyRequested = true;
-        return;
-    }
-
-    for (int band = 1; band <= 4; ++band)
-    {
-        auto b = bandFor (band);
-        for (int type = 0; type < 3; ++type)
-            if (button == &b.typeButtons[(size_t) type])
-            {
-                b.type.setValue ((double) type, juce::sendNotification);
-                return;
-            }
-
-        if (button == &b.stepSwitch)
-        {
-            const bool stepped = b.stepSwitch.getToggleState();
-            b.gain.ownInterval = stepped ? 0.5f : 0.01f;
-            b.gain.updateText();
-
-            // The stepped selector lies over the frequency knob: it takes the drags while the band
-            // is stepped and lets them through to the knob while it is not.
-            if (! stepped && b.stepSelector.isVisible())
-            {
-                b.stepSelector.setVisible (false);
-                repaint();
-            }
-            else if (stepped && ! b.stepSelector.isVisible())
-            {
-                setNearestStep (band, juce::dontSendNotification);
-                b.stepSelector.setVisible (true);
-                sliderValueChanged (&b.stepSelector);
-                repaint();
-            }
-            return;
-        }
-    }
-}
-
-void PluginGUI::sliderValueChanged (juce::Slider* slider)
-{
-    for (int band = 1; band <= 4; ++band)
-    {
-        auto b = bandFor (band);
-        if (slider == &b.stepSelector)
-        {
-            if (b.stepSwitch.getToggleState())
-            {
-                const int step = juce::jlimit (0, b.numSteps - 1, (int) b.stepSelector.getValue());
-                b.frequency.setValue ((double) b.nominalSteps[step], juce::sendNotificationAsync);
-            }
-            return;
-        }
-
-        if (slider == &b.frequency)
-        {
-            // Automation and preset loads move the selector with the frequency, without writing back.
-            if (b.stepSwitch.getToggleState()
-                && (int) b.stepSelector.getValue() != (int) findNearestStep (band, (int) b.frequency.getValue()))
-                setNearestStep (band, juce::dontSendNotification);
-            return;
-        }
-
-        if (slider == &b.gain)
-        {
-            repaint();
-            return;
-        }
-    }
 }

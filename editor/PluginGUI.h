@@ -13,10 +13,12 @@
 #include "editor/SliderLAF.h"
 #include "editor/SliderLinker.h"
 #include "engine/ControlIds.h"
+#include "presets/MPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,18 +26,44 @@ class PluginProcessor;
 
 class PluginGUI : public juce::AudioProcessorEditor,
                   public juce::Button::Listener,
-                  public juce::Slider::Listener
+                  public juce::Slider::Listener,
+                  public juce::MultiTimer
 {
 public:
     explicit PluginGUI (PluginProcessor& processor);
     ~PluginGUI() override;
 
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics&) override {}
     void resized() override;
 
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void timerCallback (int timerId) override;
+
+    enum TimerIds { controlsTimer = 0, labelsTimer = 1, huntingBlinkTimer = 7 };
+
+    /** Shows or hides the value labels from the global option (Shift held shows them); the editor
+        calls it after its menu changed the option, so the option file is read again. */
+    void applyLabelVisibility();
+    /** Stores the window's size as the instance's default size. */
+    void storeEditorSize();
+    /** Puts each stepped selector on the step nearest to its band's frequency. */
+    void syncSteppedSliders();
+
+    /** The two halves of the Ctrl+Alt gesture on one control group (a single control fills all
+        three places). */
+    void disableGroupUnderMouse (MSlider& a, MSlider& b, MSlider& c);
+    void enableGroup (MSlider& a, MSlider& b, MSlider& c);
+
+    /** Delivers a move (0), exit (1), enter (2), down (3) or up (4) at the target's centre. */
+    static void sendSyntheticMouseEvent (juce::Component& target, int kind);
 
     /** Index of the band's nominal step nearest to the frequency (band 1 LB to 4 HB); ties go to
         the lower step. */
@@ -57,6 +85,8 @@ public:
 
     /** The control bound to a parameter, or nullptr. */
     juce::Component* findBoundControl (const juce::String& parameterId, bool isButton);
+
+    MPresetManager presetManager;
 
 private:
     PluginProcessor* pluginProcessor;
@@ -223,6 +253,45 @@ private:
                       float imageWidth, float imageHeight, float centreX, float centreY);
     juce::Rectangle<int> scaled (int x, int y, int w, int h) const;
     void createAttachments();
+
+    // Behaviour of the open panel.
+    void updateSectionAlpha();
+    void updateFilterKnobImages();
+    void updateBandGainKnobs();
+    void updateSteppedSelectors();
+    void updateSteppedSelector (int band);
+    void sweepControlGroups();
+    void startHunting();
+    void endHunting();
+    void setBandWheelsEnabled (bool enabled);
+    void forwardHoverToFrequencyKnob (const juce::MouseEvent& e, int kind);
+    void applyLabelOption (int option);
+    int readLabelOption (bool evenWhenUnchanged);
+    void undoGestures();
+
+    // What the labels option was read from last, so that an unchanged file is not parsed again.
+    struct OptionFileStamp
+    {
+        juce::String path;
+        std::uintmax_t size = 0;
+        std::int64_t modified = 0;
+        bool settled = false;   // written long enough before the read that its stamp is final
+        int value = 0;
+        bool valid = false;
+    };
+    OptionFileStamp labelOptionStamp;
+
+    // Hunting ends when the press is lost some other way than a release reaching the panel.
+    bool huntingWindowHadFocus = false;
+
+    // Where the mouse is over this panel, from the events it hears (another window's pointer is
+    // not this panel's business); the event then goes on to the hover forwarding.
+    void trackMouse (const juce::MouseEvent& e, int kind);
+    juce::Point<float> mousePosition;
+    bool mouseOverPanel = false;
+
+    // Set between the two deliveries of one of the panel's own wheel events.
+    bool ownWheelEchoPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
 };

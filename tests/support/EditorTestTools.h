@@ -18,6 +18,11 @@ protected:
     void SetUp() override
     {
         TempDocuments::SetUp();
+        // The window's preset browser keeps its favourites in the user's configuration folder.
+        char folderTemplate[] = "/tmp/k580-config-XXXXXX";
+        ASSERT_NE (::mkdtemp (folderTemplate), nullptr);
+        configFolder = juce::File (folderTemplate);
+        SpecialFolders::setConfigFolderOverride (configFolder);
         processor = std::make_unique<PluginProcessor>();
     }
 
@@ -25,8 +30,12 @@ protected:
     {
         editor.reset();
         processor.reset();
+        SpecialFolders::setConfigFolderOverride ({});
+        configFolder.deleteRecursively();
         TempDocuments::TearDown();
     }
+
+    juce::File configFolder;
 
     PluginEditor& openEditor()
     {

@@ -1,7 +1,7 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
-#include "support/FullDisk.h"
+#include "support/DiskFaults.h"
 #include "support/TempDocuments.h"
 
 #include <gtest/gtest.h>
@@ -258,8 +258,7 @@ TEST_F (PresetFiles, FileSizeLimitKeepsEveryFile)
     const auto before = snapshot();
 
     {
-        const FullDisk full;
-        ASSERT_TRUE (full.isActive());
+        const ScopedFileSizeLimit fullDisk;
         expectPresetWritesFail();
     }
 
