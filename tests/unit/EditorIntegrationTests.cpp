@@ -391,17 +391,40 @@ TEST_F (EditorIntegration, MenuActionsReachTheWindow)
         return juce::String();
     };
     EXPECT_EQ (labelsText(), "Labels are ON");
+    EXPECT_TRUE (e.panel.mixLookAndFeel.isValueLabelEnabled());
     e.handleMenuResult (MainMenu::labelsId);
     EXPECT_EQ (labelsText(), "Labels are OFF");
     EXPECT_EQ ((int) extra (ExtraKeys::globalLabels), 1);
+    EXPECT_FALSE (e.panel.mixLookAndFeel.isValueLabelEnabled());
     e.handleMenuResult (MainMenu::labelsId);
     EXPECT_EQ (labelsText(), "Labels are ON");
+    EXPECT_TRUE (e.panel.mixLookAndFeel.isValueLabelEnabled());
     EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::globalLabels), "2");
 
     // The menu open when the window closes goes with it; its late answer reaches nothing.
     click (e.menuButton);
     closeOnDesktop();
     EXPECT_TRUE (closeMenus());
+}
+
+TEST_F (EditorIntegration, APresetLoadSetsTheAnalysersLevelRange)
+{
+    setExtra (2, ExtraKeys::plotter);
+    auto& e = openOnDesktop();
+    ASSERT_EQ (e.graph.getTopDb(), 26.0f);
+
+    // What a loaded preset or an A/B swap leaves in the state, picked up at the next tick.
+    struct Case { juce::var stored; float top; };
+    for (const auto& c : { Case { 10.0, 10.0f }, Case { 1.0, 26.0f }, Case { 40.0, 26.0f }, Case { "nan", 26.0f }, Case { 4.0, 4.0f } })
+    {
+        SCOPED_TRACE (c.stored.toString());
+        setExtra (c.stored, ExtraKeys::iirRange);
+        e.panel.presetManager.presetLoaded = 1;
+        e.timerCallback (PluginEditor::controlsTimer);
+        EXPECT_EQ (e.panel.presetManager.presetLoaded, 0);
+        EXPECT_EQ (e.graph.getTopDb(), c.top);
+        EXPECT_EQ (e.graph.getBottomDb(), -c.top);
+    }
 }
 
 TEST_F (EditorIntegration, ScreenshotsOfTheWideWindowWithCurveAndSpectra)
