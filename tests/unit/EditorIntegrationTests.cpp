@@ -401,8 +401,27 @@ TEST_F (EditorIntegration, MenuActionsReachTheWindow)
     EXPECT_TRUE (e.panel.mixLookAndFeel.isValueLabelEnabled());
     EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::globalLabels), "2");
 
-    // The menu open when the window closes goes with it; its late answer reaches nothing.
+    // The menu from its button, over the window, in the window's font at the window's scale.
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windowsBefore = desktop.getNumComponents();
     click (e.menuButton);
+    ASSERT_TRUE (testing_support::dispatchUntil ([&] { return desktop.getNumComponents() > windowsBefore; }));
+    EXPECT_NEAR (e.popupMenuLookAndFeel.menuFontHeight, 836.0f * 0.02f, 1.0e-4f);
+    if (auto* menuWindow = desktop.getComponent (desktop.getNumComponents() - 1))
+    {
+        // The window and the menu where the desktop shows them (the menu opens at the pointer).
+        const auto menuArea = menuWindow->getScreenBounds() - e.getScreenPosition();
+        const auto canvas = e.getLocalBounds().getUnion (menuArea);
+        juce::Image shot (juce::Image::ARGB, canvas.getWidth(), canvas.getHeight(), true);
+        juce::Graphics g (shot);
+        g.fillAll (juce::Colours::darkgrey);
+        g.drawImageAt (snapshot (e), -canvas.getX(), -canvas.getY());
+        g.drawImageAt (menuWindow->createComponentSnapshot (menuWindow->getLocalBounds()),
+                       menuArea.getX() - canvas.getX(), menuArea.getY() - canvas.getY());
+        WindowTools::writeScreenshot (shot, "editor_menu_open.png");
+    }
+
+    // The menu open when the window closes goes with it; its late answer reaches nothing.
     closeOnDesktop();
     EXPECT_TRUE (closeMenus());
 }
