@@ -334,6 +334,39 @@ TEST_F (EditorIntegration, HelpBoxShowsTheTextOfTheControlUnderTheMouseAndTheMen
     EXPECT_GT (count (snapshot (e), box, isWhite), 50);
 }
 
+TEST_F (EditorIntegration, AKnobDraggedOutOfItselfKeepsItsHelpTextFollowingItsValue)
+{
+    auto& e = openOnDesktop();
+    ASSERT_NE (e.getPeer(), nullptr);
+    auto& mix = e.panel.mixSlider;
+    const auto from = e.getLocalPoint (&mix, mix.getLocalBounds().getCentre()).toFloat();
+    const auto left = ModifierKeys (ModifierKeys::leftButtonModifier);
+
+    hover (from.toInt());
+    testing_support::sendMouse (e, from, left, time += 10);
+    const auto before = plainOf (ControlIds::mix);
+
+    // Dragged onto the low-mid gain knob, the button still held: the box stays with the mix.
+    auto& gain = e.panel.lmbGainSlider;
+    const auto to = e.getLocalPoint (&gain, gain.getLocalBounds().getCentre()).toFloat();
+    for (int i = 1; i <= 30; ++i)
+    {
+        const auto p = from + (to - from) * ((float) i / 30.0f);
+        juce::Desktop::setMousePosition (e.localPointToGlobal (p.toInt()));
+        testing_support::sendMouse (e, p, left, time += 10);
+    }
+    ASSERT_NE (plainOf (ControlIds::mix), before);
+    ASSERT_EQ (e.getComponentAt (to.toInt()), &gain);
+    e.timerCallback (PluginEditor::helpTimer);
+    EXPECT_EQ (e.getHelpText(), processor->getHelpText (ControlIds::mix));
+    EXPECT_NE (e.getHelpText(), processor->getHelpText (ControlIds::eq2Gain));
+
+    // Released, the box follows the pointer again.
+    testing_support::sendMouse (e, to, {}, time += 10);
+    e.timerCallback (PluginEditor::helpTimer);
+    EXPECT_EQ (e.getHelpText(), processor->getHelpText (ControlIds::eq2Gain));
+}
+
 TEST_F (EditorIntegration, MenuActionsReachTheWindow)
 {
     auto& e = openOnDesktop();
