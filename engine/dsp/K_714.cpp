@@ -135,16 +135,61 @@ void K_714::endLanes (const Lanes& l) noexcept
         dcTrackers[1].setState (s[1]);
 }
 
+namespace
+{
+    using Lanes4 = stk::VectorOf<4>::Float;
+
+    // Two groups of four at a time while they last (n is a multiple of 4); every lane does the
+    // same operations, so a value does not depend on how the lanes were grouped.
+    template <int step>
+    inline __attribute__ ((always_inline)) void sineStepOver (const float* in, float* out, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i + 8 <= n; i += 8)
+        {
+            Lanes4 v, w;
+            std::memcpy (&v, in + i, sizeof (v));
+            std::memcpy (&w, in + i + 4, sizeof (w));
+            v = K_714::sineShapeStepN<4, step> (v);
+            w = K_714::sineShapeStepN<4, step> (w);
+            std::memcpy (out + i, &v, sizeof (v));
+            std::memcpy (out + i + 4, &w, sizeof (w));
+        }
+
+        for (; i + 4 <= n; i += 4)
+        {
+            Lanes4 v;
+            std::memcpy (&v, in + i, sizeof (v));
+            v = K_714::sineShapeStepN<4, step> (v);
+            std::memcpy (out + i, &v, sizeof (v));
+        }
+    }
+}
+
 // The shaping of a run, cloned for AVX2 where the processor has it (chosen once at load time):
 // the same operations on wider vectors, so the values are the same either way.
 __attribute__ ((target_clones ("avx2", "default")))
 void K_714::cubicShapeBlock (const float* in, float* out, int n) noexcept
 {
     const auto trim = cubicShaperTrim;
+    int i = 0;
 
-    for (int i = 0; i + 4 <= n; i += 4)
+    // Two groups at a time: the three steps of a group depend on each other, the groups do not.
+    for (; i + 8 <= n; i += 8)
     {
-        stk::VectorOf<4>::Float v;
+        Lanes4 v, w;
+        std::memcpy (&v, in + i, sizeof (v));
+        std::memcpy (&w, in + i + 4, sizeof (w));
+        v = cubicShapeN<4> (v, trim);
+        w = cubicShapeN<4> (w, trim);
+        std::memcpy (out + i, &v, sizeof (v));
+        std::memcpy (out + i + 4, &w, sizeof (w));
+    }
+
+    for (; i + 4 <= n; i += 4)
+    {
+        Lanes4 v;
         std::memcpy (&v, in + i, sizeof (v));
         v = cubicShapeN<4> (v, trim);
         std::memcpy (out + i, &v, sizeof (v));
@@ -154,27 +199,12 @@ void K_714::cubicShapeBlock (const float* in, float* out, int n) noexcept
 __attribute__ ((target_clones ("avx2", "default")))
 void K_714::sineShapeRawBlock (const float* in, float* out, int n) noexcept
 {
-    int i = 0;
-
-    // Two groups at a time: the three sines of a group depend on each other, the groups do not.
-    for (; i + 8 <= n; i += 8)
-    {
-        stk::VectorOf<4>::Float v, w;
-        std::memcpy (&v, in + i, sizeof (v));
-        std::memcpy (&w, in + i + 4, sizeof (w));
-        v = sineShapeRawN<4> (v);
-        w = sineShapeRawN<4> (w);
-        std::memcpy (out + i, &v, sizeof (v));
-        std::memcpy (out + i + 4, &w, sizeof (w));
-    }
-
-    for (; i + 4 <= n; i += 4)
-    {
-        stk::VectorOf<4>::Float v;
-        std::memcpy (&v, in + i, sizeof (v));
-        v = sineShapeRawN<4> (v);
-        std::memcpy (out + i, &v, sizeof (v));
-    }
+    // The three sines of a sample depend on each other and one sample's chain of them is long, but
+    // the samples do not depend on each other: each step runs over the whole block before the next
+    // starts, so that many independent sines are in flight at once instead of one chain waiting.
+    sineStepOver<0> (in, out, n);
+    sineStepOver<1> (out, out, n);
+    sineStepOver<2> (out, out, n);
 }
 
 void K_714::Lanes::drive (double* left, double* right, int numFrames) noexcept

@@ -144,12 +144,31 @@ public:
     template <int N>
     static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float sineShapeRawN (typename stk::VectorOf<N>::Float x) noexcept
     {
-        const auto s1 = stk::sines<N> (x);
-        const auto s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
-        const auto s2 = stk::sines<N, false> (s1p4 * s1p4 + s1 - 0.1f);
-        const auto s2p2 = s2 * s2;
-        const auto s3 = stk::sines<N, false> (s2p2 * s2p2 + s2 - 0.1f);
-        return s3 * s3 + s3 - 0.1f;
+        return sineShapeStepN<N, 2> (sineShapeStepN<N, 1> (sineShapeStepN<N, 0> (x)));
+    }
+
+    /** One of the raw sine shaper's three steps on N lanes (step 0 takes the input, each step's
+        result is the next one's argument, step 2's the shaper's value). */
+    template <int N, int step>
+    static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float sineShapeStepN (typename stk::VectorOf<N>::Float x) noexcept
+    {
+        if constexpr (step == 0)
+        {
+            const auto s1 = stk::sines<N> (x);
+            const auto s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
+            return s1p4 * s1p4 + s1 - 0.1f;
+        }
+        else if constexpr (step == 1)
+        {
+            const auto s2 = stk::sines<N, false> (x);
+            const auto s2p2 = s2 * s2;
+            return s2p2 * s2p2 + s2 - 0.1f;
+        }
+        else
+        {
+            const auto s3 = stk::sines<N, false> (x);
+            return s3 * s3 + s3 - 0.1f;
+        }
     }
 
     /** The cubic shaper on N lanes, the arithmetic of cubicShape on each. */
