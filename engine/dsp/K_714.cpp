@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+    // Where a DC tracker rests: the raw sine shaper's value for silence (computed once, not per run).
+    const double restingShape = (double) K_714::sineShapeRaw (0.0f);
+}
+
 K_714::K_714 (stk::DSPContext& context)
     : dcTrackers { stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)),
                    stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)) }
@@ -220,20 +226,36 @@ void K_714::Lanes::drive (double* left, double* right, int numFrames) noexcept
 
     // Frame i's two lanes sit at 2i and 2i + 1; the tail up to a multiple of 4 is zero.
     alignas (32) double amounts[2 * maxRun];
-    alignas (32) float shaperIn[2 * maxRun + 4] = {};
+    alignas (32) float shaperIn[2 * maxRun + 4];
     alignas (32) float shaped[2 * maxRun + 4];
 
-    for (int i = 0; i < n; ++i)
+    // The amounts of the next frame, kept for the blend while the ramps glide.
+    const auto nextAmount = [this, &amounts] (int frame) noexcept
     {
-        __m128d a = amount;
+        if (! gliding)
+            return amount;
 
-        if (gliding)
-        {
-            a = owner->nextAmounts (stereo);
-            _mm_store_pd (amounts + 2 * i, a);
-        }
+        const auto a = owner->nextAmounts (stereo);
+        _mm_store_pd (amounts + 2 * frame, a);
+        return a;
+    };
 
-        _mm_store_sd (reinterpret_cast<double*> (shaperIn + 2 * i), _mm_castps_pd (_mm_cvtpd_ps (_mm_mul_pd (a, load (i)))));
+    // Two frames (four lanes) per store: the shaper reads four lanes at a time, and a load that
+    // spans two smaller stores cannot be forwarded from them and waits for the cache.
+    int i = 0;
+
+    for (; i + 2 <= n; i += 2)
+    {
+        const auto a0 = nextAmount (i);
+        const auto a1 = nextAmount (i + 1);
+        _mm_store_ps (shaperIn + 2 * i, _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (a0, load (i))),
+                                                       _mm_cvtpd_ps (_mm_mul_pd (a1, load (i + 1)))));
+    }
+
+    if (i < n)
+    {
+        const auto a = nextAmount (i);
+        _mm_store_ps (shaperIn + 2 * i, _mm_movelh_ps (_mm_cvtpd_ps (_mm_mul_pd (a, load (i))), _mm_setzero_ps()));
     }
 
     const auto padded = (2 * n + 3) & ~3;
@@ -245,9 +267,9 @@ void K_714::Lanes::drive (double* left, double* right, int numFrames) noexcept
 
     const auto trim = _mm_set1_ps (sineShaperTrim);
     const auto largest = _mm_set1_pd (std::numeric_limits<double>::max());
-    const auto restart = _mm_set1_pd ((double) sineShapeRaw (0.0f));
+    const auto restart = _mm_set1_pd (restingShape);
 
-    for (int i = 0; i < n; ++i)
+    for (i = 0; i < n; ++i)
     {
         const auto x = load (i);
         const auto dry = gliding ? _mm_sub_pd (_mm_set1_pd (1.0), _mm_load_pd (amounts + 2 * i)) : oneMinusAmount;
