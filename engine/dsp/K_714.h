@@ -97,7 +97,7 @@ public:
         friend class K_714;
         K_714* owner = nullptr;
         bool driving = false, gliding = false, stereo = true, sine = false;
-        __m128d amount, oneMinusAmount, coefficient, oneMinusCoefficient, state;
+        double amount[2] {}, oneMinusAmount[2] {}, coefficient[2] {}, oneMinusCoefficient[2] {}, state[2] {};
     };
 
     /** Audio thread: applies a pending setting and starts runs of both channels (stereo) or of
@@ -111,6 +111,11 @@ public:
         cubicShape and sineShapeRaw on each. */
     static void cubicShapeBlock (const float* in, float* out, int n) noexcept;
     static void sineShapeRawBlock (const float* in, float* out, int n) noexcept;
+
+    /** Any thread: the shaper's input out[i] = (float) (a_i x[i]), a_i = amounts[i] or, with
+        amounts null, amount; and the blend x[i] = (1 - a_i) x[i] + wet[i] (oneMinusAmount = 1 - amount). */
+    static void scaleToFloat (const double* x, const double* amounts, double amount, float* out, int n) noexcept;
+    static void blend (double* x, const float* wet, const double* amounts, double oneMinusAmount, int n) noexcept;
 
     float getAmount() const noexcept            { return amount.load(); }
     float getFilterFrequency() const noexcept   { return corner.load(); }
@@ -191,13 +196,6 @@ public:
 
 private:
     void applyPending() noexcept;
-
-    __m128d nextAmounts (bool stereo) noexcept
-    {
-        const auto a0 = (double) (float) amountRamps[0].getNextValue();
-        const auto a1 = stereo ? (double) (float) amountRamps[1].getNextValue() : a0;
-        return _mm_set_pd (a1, a0);
-    }
 
     // The drive operation for each shaper; inline so that the fused stage loops keep the chains of
     // several elements and of both channels in flight together.
