@@ -69,6 +69,9 @@ void HalfBandOversampler::initProcessing (size_t maximumBlockSize)
     numPreparedSamples = (int) maximumBlockSize;
     auto length = (int) maximumBlockSize;
 
+    if (stages.empty())
+        unchanged.setSize (2, length, false, false, true);
+
     for (auto& s : stages)
     {
         length *= 2;
@@ -80,6 +83,8 @@ void HalfBandOversampler::initProcessing (size_t maximumBlockSize)
 
 void HalfBandOversampler::reset() noexcept
 {
+    unchanged.clear();
+
     for (auto& s : stages)
     {
         s.buffer.clear();
@@ -171,8 +176,17 @@ juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce:
     const auto numChannels = juce::jmin ((int) input.getNumChannels(), 2);
     auto n = juce::jmin ((int) input.getNumSamples(), numPreparedSamples);
 
-    if (stages.empty() || numChannels == 0)
+    if (numChannels == 0 || n == 0)
         return {};
+
+    if (stages.empty())
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            unchanged.copyFrom (ch, 0, input.getChannelPointer ((size_t) ch), n);
+
+        return juce::dsp::AudioBlock<double> (unchanged).getSubsetChannelBlock (0, (size_t) numChannels)
+                                                        .getSubBlock (0, (size_t) n);
+    }
 
     // A mono block's second lane carries silence, which leaves its filter states at zero.
     const bool stereo = numChannels > 1;
@@ -200,8 +214,16 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
     const auto numChannels = juce::jmin ((int) output.getNumChannels(), 2);
     const auto n = juce::jmin ((int) output.getNumSamples(), numPreparedSamples);
 
-    if (stages.empty() || numChannels == 0)
+    if (numChannels == 0 || n == 0)
         return;
+
+    if (stages.empty())
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::copy (output.getChannelPointer ((size_t) ch), unchanged.getReadPointer (ch), n);
+
+        return;
+    }
 
     const bool stereo = numChannels > 1;
 

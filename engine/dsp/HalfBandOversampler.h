@@ -19,6 +19,7 @@
 class HalfBandOversampler
 {
 public:
+    /** Exponent 0 to 3; 0 is the rate itself (the block passes through a copy). */
     explicit HalfBandOversampler (int exponent);
 
     /** Prepare thread: room for blocks of up to maximumBlockSize samples at the base rate. */
@@ -57,5 +58,6 @@ private:
     static void flushTinyStates (Path& path) noexcept;
 
     std::vector<Stage> stages;
+    juce::AudioBuffer<double> unchanged;            // exponent 0: the block's copy, handed back as it is
     int numPreparedSamples = 0;
 };
