@@ -28,6 +28,40 @@ namespace
         return y;
     }
 
+    /** A path's sections during one block: the coefficients on both lanes and the states, in locals
+        (registers where they fit), handed back by keep. */
+    struct Sections
+    {
+        Sections (const double* coefficients, const double (*states)[2], int numDirectSections, int numAllSections) noexcept
+            : numDirect (numDirectSections), count (numAllSections)
+        {
+            for (int k = 0; k < count; ++k)
+            {
+                a[k] = _mm_set1_pd (coefficients[k]);
+                s[k] = _mm_load_pd (states[k]);
+            }
+        }
+
+        void keep (double (*states)[2]) const noexcept
+        {
+            for (int k = 0; k < count; ++k)
+                _mm_store_pd (states[k], s[k]);
+        }
+
+        /** One step of both chains: the direct path's sections on even, the delayed path's on odd. */
+        void run (__m128d& even, __m128d& odd) noexcept
+        {
+            for (int k = 0; k < numDirect; ++k)
+                even = allPass (even, a[k], s[k]);
+
+            for (int k = numDirect; k < count; ++k)
+                odd = allPass (odd, a[k], s[k]);
+        }
+
+        const int numDirect, count;
+        __m128d a[HalfBandOversampler::maxSections], s[HalfBandOversampler::maxSections];
+    };
+
     inline __m128d load2 (const double* left, const double* right, int i) noexcept
     {
         return right != nullptr ? _mm_set_pd (right[i], left[i]) : _mm_set_sd (left[i]);
@@ -107,68 +141,36 @@ void HalfBandOversampler::flushTinyStates (Path& path) noexcept
 void HalfBandOversampler::upsample (Path& path, const double* left, const double* right,
                                      double* outLeft, double* outRight, int n) noexcept
 {
-    const auto numDirect = path.numDirect, numSections = path.numSections;
-    __m128d a[maxSections], s[maxSections];
-
-    for (int k = 0; k < numSections; ++k)
-    {
-        a[k] = _mm_set1_pd (path.coefficients[k]);
-        s[k] = _mm_load_pd (path.states[k]);
-    }
+    Sections sections (path.coefficients, path.states, path.numDirect, path.numSections);
 
     for (int i = 0; i < n; ++i)
     {
-        const auto x = load2 (left, right, i);
-        auto even = x, odd = x;
-
-        for (int k = 0; k < numDirect; ++k)
-            even = allPass (even, a[k], s[k]);
-
-        for (int k = numDirect; k < numSections; ++k)
-            odd = allPass (odd, a[k], s[k]);
-
+        auto even = load2 (left, right, i), odd = even;
+        sections.run (even, odd);
         store2 (outLeft, outRight, 2 * i, even);
         store2 (outLeft, outRight, 2 * i + 1, odd);
     }
 
-    for (int k = 0; k < numSections; ++k)
-        _mm_store_pd (path.states[k], s[k]);
+    sections.keep (path.states);
 }
 
 void HalfBandOversampler::downsample (Path& path, double* delayed, const double* left, const double* right,
                                        double* outLeft, double* outRight, int n) noexcept
 {
-    const auto numDirect = path.numDirect, numSections = path.numSections;
-    __m128d a[maxSections], s[maxSections];
-
-    for (int k = 0; k < numSections; ++k)
-    {
-        a[k] = _mm_set1_pd (path.coefficients[k]);
-        s[k] = _mm_load_pd (path.states[k]);
-    }
-
+    Sections sections (path.coefficients, path.states, path.numDirect, path.numSections);
     const auto half = _mm_set1_pd (0.5);
     auto d = _mm_load_pd (delayed);
 
     for (int i = 0; i < n; ++i)
     {
-        auto even = load2 (left, right, 2 * i);
-        auto odd = load2 (left, right, 2 * i + 1);
-
-        for (int k = 0; k < numDirect; ++k)
-            even = allPass (even, a[k], s[k]);
-
-        for (int k = numDirect; k < numSections; ++k)
-            odd = allPass (odd, a[k], s[k]);
-
+        auto even = load2 (left, right, 2 * i), odd = load2 (left, right, 2 * i + 1);
+        sections.run (even, odd);
         store2 (outLeft, outRight, i, _mm_mul_pd (_mm_add_pd (d, even), half));
         d = odd;
     }
 
     _mm_store_pd (delayed, d);
-
-    for (int k = 0; k < numSections; ++k)
-        _mm_store_pd (path.states[k], s[k]);
+    sections.keep (path.states);
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept

@@ -5,8 +5,8 @@
 // filterHalfBandPolyphaseIIR at maximum quality, without the integer-latency delay). It gives the
 // same samples as that class: every stage does the same operations in the same order, including
 // the flush of tiny filter states to zero after each block. What differs is only how: both channels
-// run in step, each one lane of an SSE2 vector, with the filter states in registers instead of
-// memory, which takes a load and a store out of every step of each recursion.
+// run in step, each one lane of an SSE2 vector, with the filter states in locals for the block
+// rather than in a buffer per channel, so one pass does the work of two.
 //
 // Construction and initProcessing on the prepare thread (they allocate); the rest on the thread
 // that runs the chain, allocation-free for blocks up to the prepared size.
