@@ -1,6 +1,8 @@
 #include "engine/dsp/HalfBandOversampler.h"
 
+#include <array>
 #include <emmintrin.h>
+#include <utility>
 
 namespace
 {
@@ -28,12 +30,15 @@ namespace
         return y;
     }
 
-    /** A path's sections during one block: the coefficients on both lanes and the states, in locals
-        (registers where they fit), handed back by keep. */
+    /** A path's `count` sections during one block: the coefficients on both lanes and the states in
+        locals, handed back by keep. The count is fixed at compile time so that the loops unroll and
+        the states stay in registers: each step of a recursion then waits for no store and load. */
+    template <int count>
     struct Sections
     {
-        Sections (const double* coefficients, const double (*states)[2], int numDirectSections, int numAllSections) noexcept
-            : numDirect (numDirectSections), count (numAllSections)
+        static constexpr int numDirect = count - count / 2;   // the longer half goes direct
+
+        Sections (const double* coefficients, const double (*states)[2]) noexcept
         {
             for (int k = 0; k < count; ++k)
             {
@@ -58,8 +63,7 @@ namespace
                 odd = allPass (odd, a[k], s[k]);
         }
 
-        const int numDirect, count;
-        __m128d a[HalfBandOversampler::maxSections], s[HalfBandOversampler::maxSections];
+        __m128d a[(size_t) count], s[(size_t) count];
     };
 
     inline __m128d load2 (const double* left, const double* right, int i) noexcept
@@ -90,7 +94,6 @@ HalfBandOversampler::HalfBandOversampler (int exponent)
         {
             jassert ((int) c->size() <= maxSections);
             path->numSections = juce::jmin (maxSections, (int) c->size());
-            path->numDirect = path->numSections - path->numSections / 2;   // the longer half goes direct
             std::copy (c->begin(), c->begin() + path->numSections, path->coefficients);
         }
 
@@ -138,39 +141,67 @@ void HalfBandOversampler::flushTinyStates (Path& path) noexcept
                 v = 0.0;
 }
 
+namespace
+{
+    template <int count>
+    void upsampleWith (const double* coefficients, double (*states)[2], const double* left, const double* right,
+                       double* outLeft, double* outRight, int n) noexcept
+    {
+        Sections<count> sections (coefficients, states);
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto even = load2 (left, right, i), odd = even;
+            sections.run (even, odd);
+            store2 (outLeft, outRight, 2 * i, even);
+            store2 (outLeft, outRight, 2 * i + 1, odd);
+        }
+
+        sections.keep (states);
+    }
+
+    template <int count>
+    void downsampleWith (const double* coefficients, double (*states)[2], double* delayed, const double* left,
+                         const double* right, double* outLeft, double* outRight, int n) noexcept
+    {
+        Sections<count> sections (coefficients, states);
+        const auto half = _mm_set1_pd (0.5);
+        auto d = _mm_load_pd (delayed);
+
+        for (int i = 0; i < n; ++i)
+        {
+            auto even = load2 (left, right, 2 * i), odd = load2 (left, right, 2 * i + 1);
+            sections.run (even, odd);
+            store2 (outLeft, outRight, i, _mm_mul_pd (_mm_add_pd (d, even), half));
+            d = odd;
+        }
+
+        _mm_store_pd (delayed, d);
+        sections.keep (states);
+    }
+
+    // One instance per number of sections, 1 to maxSections, chosen by the path's count.
+    template <int... k>
+    constexpr auto upsamplers (std::integer_sequence<int, k...>)     { return std::array { &upsampleWith<k + 1>... }; }
+    template <int... k>
+    constexpr auto downsamplers (std::integer_sequence<int, k...>)   { return std::array { &downsampleWith<k + 1>... }; }
+
+    constexpr auto upsampleFor = upsamplers (std::make_integer_sequence<int, HalfBandOversampler::maxSections> {});
+    constexpr auto downsampleFor = downsamplers (std::make_integer_sequence<int, HalfBandOversampler::maxSections> {});
+}
+
 void HalfBandOversampler::upsample (Path& path, const double* left, const double* right,
                                      double* outLeft, double* outRight, int n) noexcept
 {
-    Sections sections (path.coefficients, path.states, path.numDirect, path.numSections);
-
-    for (int i = 0; i < n; ++i)
-    {
-        auto even = load2 (left, right, i), odd = even;
-        sections.run (even, odd);
-        store2 (outLeft, outRight, 2 * i, even);
-        store2 (outLeft, outRight, 2 * i + 1, odd);
-    }
-
-    sections.keep (path.states);
+    if (path.numSections > 0)
+        upsampleFor[(size_t) path.numSections - 1] (path.coefficients, path.states, left, right, outLeft, outRight, n);
 }
 
 void HalfBandOversampler::downsample (Path& path, double* delayed, const double* left, const double* right,
                                        double* outLeft, double* outRight, int n) noexcept
 {
-    Sections sections (path.coefficients, path.states, path.numDirect, path.numSections);
-    const auto half = _mm_set1_pd (0.5);
-    auto d = _mm_load_pd (delayed);
-
-    for (int i = 0; i < n; ++i)
-    {
-        auto even = load2 (left, right, 2 * i), odd = load2 (left, right, 2 * i + 1);
-        sections.run (even, odd);
-        store2 (outLeft, outRight, i, _mm_mul_pd (_mm_add_pd (d, even), half));
-        d = odd;
-    }
-
-    _mm_store_pd (delayed, d);
-    sections.keep (path.states);
+    if (path.numSections > 0)
+        downsampleFor[(size_t) path.numSections - 1] (path.coefficients, path.states, delayed, left, right, outLeft, outRight, n);
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept

@@ -5,8 +5,8 @@
 // filterHalfBandPolyphaseIIR at maximum quality, without the integer-latency delay). It gives the
 // same samples as that class: every stage does the same operations in the same order, including
 // the flush of tiny filter states to zero after each block. What differs is only how: both channels
-// run in step, each one lane of an SSE2 vector, with the filter states in locals for the block
-// rather than in a buffer per channel, so one pass does the work of two.
+// run in step, each one lane of an SSE2 vector, with the filter states in registers for the block
+// rather than in a buffer per channel.
 //
 // Construction and initProcessing on the prepare thread (they allocate); the rest on the thread
 // that runs the chain, allocation-free for blocks up to the prepared size.
@@ -41,7 +41,7 @@ public:
 private:
     struct Path
     {
-        int numDirect = 0, numSections = 0;         // the direct path's sections first, then the delayed path's
+        int numSections = 0;                        // the direct path's (the longer half) first, then the delayed path's
         double coefficients[maxSections] {};
         alignas (16) double states[maxSections][2] {};
     };
