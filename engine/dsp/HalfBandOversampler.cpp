@@ -6,7 +6,7 @@
 
 namespace
 {
-    /** The all-pass coefficients of one direction of stage `index`: the direct path's, then the delayed
+    /** The all-pass coefficients of one direction of a stage: the direct path's, then the delayed
         path's after its pure delay, as the design returns them. */
     std::vector<double> designPath (double transitionWidth, double stopbandDb)
     {
