@@ -156,7 +156,7 @@ public:
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
     static constexpr int numOversamplingExponents = 4;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
     std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
