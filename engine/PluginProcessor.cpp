@@ -111,7 +111,13 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         // length even when the host's blocks are shorter.
         const auto measuringBlock = juce::jmax (preparedBlockSize, IRProcessor::fftSize);
         iirChain.prepare ({ sampleRate, (juce::uint32) measuringBlock, 1 });
-        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer) { iirChain.process (buffer); });
+        // Each measurement starts from silence with every setting in place, so the same settings
+        // always draw the same curve, however often and however soon after a prepare they are measured.
+        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer)
+        {
+            iirChain.reset();
+            iirChain.process (buffer);
+        });
     }
 
     prepareAnalyserFifos();
@@ -161,6 +167,21 @@ void PluginProcessor::clearHunting()
 
 void PluginProcessor::releaseResources()
 {
+}
+
+void PluginProcessor::reset()
+{
+    // Hosts call this when playback stops or jumps (a VST3 host from setProcessing, possibly on its
+    // audio thread): nothing of the audio before may sound after it. No allocation here.
+    {
+        const juce::ScopedLock audioLock (getCallbackLock());
+        mainChain.reset();
+    }
+
+    // Every measurement resets the measuring chain itself; one in progress is not waited for.
+    const juce::ScopedTryLock measuring (responseLock);
+    if (measuring.isLocked())
+        iirChain.reset();
 }
 
 //==============================================================================

@@ -91,13 +91,11 @@ SubProcessor::~SubProcessor()
 
 void SubProcessor::createDelaysAndOversamplers()
 {
-    // Built for two channels once: a mono chain uses the first channel of each.
     for (int e = 0; e < numOversamplingExponents; ++e)
     {
         for (auto* bank : { &hammerOversamplers, &inputOversamplers })
         {
-            (*bank)[(size_t) e] = std::make_unique<juce::dsp::Oversampling<double>> (
-                2, (size_t) e, juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR, true, false);
+            (*bank)[(size_t) e] = DryOversamplingTwin::makeOversampler (e);
             (*bank)[(size_t) e]->reset();
         }
     }
@@ -193,6 +191,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
             os->initProcessing ((size_t) blockSize);
             os->reset();
         }
+    dryTwin.prepare (blockSize);
 
     updateOversampling();
 
@@ -219,6 +218,57 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
         antiAliasFilter.setRampsEnabled (false);
         subsonicFilter.setRampsEnabled (false);
     }
+
+    // Nothing of the audio before this prepare is left in any stage.
+    reset();
+}
+
+void SubProcessor::snapDrive() noexcept
+{
+    // The Hammer drive where it is gliding to, and its gains with it.
+    driveRamp.setCurrentAndTargetValue (driveTarget.load());
+    const auto d = (float) driveRamp.getCurrentValue();
+    driveInGain->setGainImmediate ((double) decibelsToGain (d));
+    driveOutGain->setGainImmediate ((double) decibelsToGain (-d));
+}
+
+void SubProcessor::reset() noexcept
+{
+    tremorFilter.reset();
+    for (int b = 0; b < 4; ++b)
+        band (b).reset();
+    antiAliasFilter.reset();
+    subsonicFilter.reset();
+
+    inputStage.reset();
+    colourStage.reset();
+    highPassFilter->reset();
+    lowPassFilter->reset();
+    transformerBell.reset();
+    transformerHighPass.reset();
+    lowShelf.reset();
+    highShelf.reset();
+
+    hammerSaturators.reset();
+    hammerDifference.reset();
+    hammerDrive->reset();
+
+    snapDrive();
+
+    dryDelay->reset();
+    bypassDelay->reset();
+    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
+        for (auto& os : *bank)
+            os->reset();
+    dryTwin.reset();
+
+    mixStage->reset();
+    for (auto& f : bandLimitFilters)
+        f->reset();
+
+    // The audio chain's coefficient ramps and mix snap to their settings at its next block.
+    if (isMain)
+        settleOnNextBlock = true;
 }
 
 //==============================================================================
@@ -571,19 +621,15 @@ void SubProcessor::updateOversampling()
     const bool inputRuns = osOn && isMain && (flag (flagTremorGain) || flag (flagVoicing));
     const bool hammerRuns = osOn && isMain && hammerMirror.get() != 0.0f;
 
-    int latency = 0;
-    if (osOn)
-    {
-        if (hammerMirror.get() != 0.0f && isMain)
-            latency += (int) hammerOversamplers[(size_t) exponent]->getLatencyInSamples();
-        if (inputRuns)
-            latency += (int) inputOversamplers[(size_t) exponent]->getLatencyInSamples();
-    }
+    // The whole number of samples nearest the real delay of the oversamplers that run (their
+    // fractional latencies, truncated and added, fall short of it by a sample or more).
+    const auto latency = dryTwin.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
 
     inputOversamplerRuns = inputRuns;
     hammerOversamplerRuns = hammerRuns;
 
-    dryDelay->setDelay (latency, -1);
+    // The dry copy passes the same oversampler pairs as the wet path, which delay it as much.
+    dryDelay->setDelay (0, -1);
     bypassDelay->setDelay (latency, -1);
     latencySamples = latency;
 }
@@ -621,13 +667,18 @@ void SubProcessor::applyPendingSettings() noexcept
     if (settleOnNextBlock.exchange (false))
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        driveRamp.setCurrentAndTargetValue (driveTarget.load());
+        snapDrive();
         tremorFilter.setRampsEnabled (false);
         antiAliasFilter.setRampsEnabled (false);
         subsonicFilter.setRampsEnabled (false);
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (false);
         mixStage->snapToPendingWet();
+        inputStage.reset();
+        colourStage.reset();
+        hammerSaturators.reset();
+        hammerDifference.reset();
+        hammerDrive->reset();
         settling = true;
     }
 }
@@ -743,6 +794,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 
     if (bypassMirror.get() != 0.0f)
     {
+        dryTwin.rest();
         copyInto (bypassBuffer, block);
         bypassDelay->process (bypassBuffer);
         for (int ch = 0; ch < numChannels; ++ch)
@@ -768,9 +820,22 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 {
     copyInto (workBuffer, buffer);
-    copyInto (dryBuffer, workBuffer);
-    if (isMain)
-        dryDelay->process (dryBuffer);
+
+    // The dry copy is kept only while the mix lets it be heard. It passes an up/down pair for each
+    // oversampler the wet path passes, so that the two agree in phase and a blend cannot comb.
+    const bool dryHeard = isMain && flag (flagMix) && ! mixStage->isFullyWet();
+    if (dryHeard)
+    {
+        copyInto (dryBuffer, workBuffer);
+        const auto pairs = (inputOversamplerRuns.load() ? 1 : 0) + (hammerOversamplerRuns.load() ? 1 : 0);
+        dryTwin.process (dryBuffer, oversamplingIndex.load(), pairs);
+        if (dryDelay->getDelay (0) != 0 || dryDelay->getDelay (1) != 0)
+            dryDelay->process (dryBuffer);
+    }
+    else
+    {
+        dryTwin.rest();
+    }
 
     updateTolerances();
 
@@ -818,7 +883,7 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
         highPassStep();
 
     auto* output = &workBuffer;
-    if (isMain)
+    if (isMain && (dryHeard || ! flag (flagMix)))
     {
         copyInto (mixStage->getWetBuffer(), workBuffer);
         if (flag (flagMix))
@@ -832,6 +897,7 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
         }
         output = &dryBuffer;
     }
+    // Otherwise the mix is the processed signal alone (wet x 1 + dry x 0), so it is left as it is.
 
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.copyFrom (ch, 0, *output, ch, 0, buffer.getNumSamples());

@@ -18,6 +18,7 @@
 #include "engine/Mirror.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
+#include "engine/dsp/DryOversamplingTwin.h"
 #include "engine/dsp/DualBiquad.h"
 #include "engine/dsp/EqBand.h"
 #include "engine/dsp/K_714.h"
@@ -48,6 +49,12 @@ public:
         lock held), message thread for "iir" (response lock held). No allocation while the block fits
         the prepared size. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
+
+    /** Silence in every stage (filters, saturators' trackers, delay lines, oversamplers), every glide
+        at its target: the next block sounds as the first block after a prepare. The thread that runs
+        the chain, or with the chain stopped (the caller holds the lock that process runs under).
+        No allocation. */
+    void reset() noexcept;
 
     /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
         form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
@@ -160,6 +167,8 @@ public:
     std::unique_ptr<MixStage> mixStage;
 
 private:
+    DryOversamplingTwin dryTwin;
+
     juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
 
 public:
@@ -192,6 +201,7 @@ private:
 
     // Chain thread.
     void applyPendingSettings() noexcept;
+    void snapDrive() noexcept;
     void updateHighPass (double tolerance) noexcept;
     void updateLowPass (double tolerance) noexcept;
     void updateTolerances() noexcept;

@@ -21,6 +21,13 @@ void CompensationDelayLine::prepare (const juce::dsp::ProcessSpec& spec)
         setDelay (delay[(size_t) ch], ch);
 }
 
+void CompensationDelayLine::reset() noexcept
+{
+    storage.clear();   // a no-op when nothing was written since the last clear
+    writePosition.fill (0);
+    readPosition.fill (0);
+}
+
 void CompensationDelayLine::setDelay (double samples, int channel)
 {
     const auto limited = juce::jlimit (0.0, (double) (size - 1), samples);

@@ -18,6 +18,10 @@ public:
     /** Allocates one second of storage per channel and clears it; the delay keeps its value. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    /** Chain thread: silence in the whole line, positions back to the start; the delay is kept.
+        No allocation. */
+    void reset() noexcept;
+
     /** Channel -1 sets both channels. The delay is limited to 0 .. size - 1; its integer part is used. */
     void setDelay (double samples, int channel);
 

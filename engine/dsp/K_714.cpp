@@ -30,6 +30,17 @@ void K_714::prepare (const juce::dsp::ProcessSpec& spec)
     }
 }
 
+void K_714::reset() noexcept
+{
+    applyPending();
+
+    for (auto& r : amountRamps)
+        r.setCurrentAndTargetValue (r.getTargetValue());
+
+    for (auto& t : dcTrackers)
+        t.setState ((double) sineShapeRaw (0.0f));
+}
+
 void K_714::setAmount (float x) noexcept
 {
     const float a = x > 0.0001f ? juce::jmin (1.0f, x) : 0.0f;

@@ -34,6 +34,10 @@ public:
         next setAmount); the one-poles are retuned for the current corner, their state kept. */
     void prepare (const juce::dsp::ProcessSpec& spec);
 
+    /** Chain thread (or with the chain stopped): takes up pending settings, puts the amount where it
+        is gliding to and the DC trackers at rest (where silence leaves them). No allocation. */
+    void reset() noexcept;
+
     /** Any thread: amounts above 0.0001 are limited to 1, the rest become 0; both channels glide there. */
     void setAmount (float x) noexcept;
 

@@ -1,5 +1,7 @@
 #include "engine/dsp/MixStage.h"
 
+#include <cmath>
+
 MixStage::MixStage()
     : wetBuffer (1, 4096)
 {
@@ -13,6 +15,7 @@ void MixStage::prepare (const juce::dsp::ProcessSpec& spec)
     wetBuffer.clear();
     mixer.prepare (spec);
     mixer.reset();
+    glideSamples = (int) std::floor (spec.sampleRate * 0.05);
     snapToPendingWet();
 }
 
@@ -21,6 +24,12 @@ void MixStage::snapToPendingWet() noexcept
     appliedWet = pendingWet.load();
     mixer.setWetMixProportion (appliedWet);
     mixer.reset();   // the mixer's own smoothing starts at the proportion just set
+    samplesFullyWet = glideSamples;
+}
+
+bool MixStage::isFullyWet() const noexcept
+{
+    return appliedWet == 1.0f && pendingWet.load() == 1.0f && samplesFullyWet >= glideSamples;
 }
 
 void MixStage::process (juce::AudioBuffer<double>& dry) noexcept
@@ -29,6 +38,7 @@ void MixStage::process (juce::AudioBuffer<double>& dry) noexcept
     {
         appliedWet = wet;
         mixer.setWetMixProportion (wet);
+        samplesFullyWet = 0;
     }
 
     const auto channels = (size_t) juce::jmin (dry.getNumChannels(), wetBuffer.getNumChannels());
@@ -40,4 +50,7 @@ void MixStage::process (juce::AudioBuffer<double>& dry) noexcept
     mixer.pushDrySamples (dryBlock);
     mixer.mixWetSamples (wetBlock);
     dryBlock.copyFrom (wetBlock);
+
+    if (appliedWet == 1.0f)
+        samplesFullyWet = juce::jmin (glideSamples, samplesFullyWet + (int) samples);
 }

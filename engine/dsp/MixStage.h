@@ -27,9 +27,18 @@ public:
     /** Chain thread: mixes `dry` with the wet buffer and leaves the mix in `dry`. */
     void process (juce::AudioBuffer<double>& dry) noexcept;
 
+    /** Chain thread: the mix is the wet signal alone, with no glide in progress or pending, so the
+        dry signal contributes exactly nothing to the next block. */
+    bool isFullyWet() const noexcept;
+
+    /** Chain thread: the proportion takes its pending value with no glide; nothing else to clear. */
+    void reset() noexcept  { snapToPendingWet(); }
+
 private:
     juce::AudioBuffer<double> wetBuffer;
     juce::dsp::DryWetMixer<double> mixer;
     std::atomic<float> pendingWet { 1.0f };
     float appliedWet = -1.0f;
+    int glideSamples = 0;           // the mixer's own glide: 50 ms
+    int samplesFullyWet = 0;        // since the proportion last became 1
 };

@@ -16,6 +16,9 @@ public:
     /** Chain thread, between blocks: jump to g with no glide. */
     void setGainImmediate (double g) noexcept   { previous = g; target.exchange (g); }
 
+    /** Chain thread: the next block starts at the target (no glide left). */
+    void reset() noexcept                       { previous = target.load(); }
+
     double getTarget() const noexcept           { return target.load(); }
     double getPrevious() const noexcept         { return previous; }
 

@@ -68,6 +68,8 @@ void VoicingSaturator::prepare (const juce::dsp::ProcessSpec& spec, float minimu
     rangeMinimum.store (minimum);
 }
 
+void VoicingSaturator::reset() noexcept        { saturatorA.reset(); saturatorB.reset(); }
+
 void VoicingSaturator::setMode (bool newMode) noexcept   { mode.store (newMode); }
 
 void VoicingSaturator::setFilterFrequency (float fc) noexcept
@@ -138,6 +140,8 @@ void DriveSaturatorPair::prepare (const juce::dsp::ProcessSpec& spec)
     }
 }
 
+void DriveSaturatorPair::reset() noexcept      { saturatorA.reset(); saturatorB.reset(); }
+
 void DriveSaturatorPair::setAmount (float x) noexcept
 {
     saturatorA.setAmount (juce::jmin (1.0f, x));
@@ -173,6 +177,12 @@ void DifferenceSaturator::prepare (const juce::dsp::ProcessSpec& spec)
         k->setFilterFrequency (corner.load());
         k->setAmount (0.0f);
     }
+}
+
+void DifferenceSaturator::reset() noexcept
+{
+    for (auto* k : { &k1, &k2, &k3, &k4 })
+        k->reset();
 }
 
 void DifferenceSaturator::setDrive (float n, float b, float c) noexcept
@@ -270,6 +280,8 @@ void TrimmedSaturatorPair::prepare (const juce::dsp::ProcessSpec& spec)
 {
     prepareSineAndCubicPair (saturatorA, saturatorB, spec, corner.load());
 }
+
+void TrimmedSaturatorPair::reset() noexcept    { saturatorA.reset(); saturatorB.reset(); }
 
 void TrimmedSaturatorPair::setAmounts (float amountA, float amountB) noexcept
 {

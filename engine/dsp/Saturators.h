@@ -28,6 +28,9 @@ public:
     /** Any thread: amounts of A and B and the output gain for Voicing v (range minimum .. 0 .. max). */
     void setVoicing (float v) noexcept;
 
+    /** Chain thread: every element's amount where it glides to, its DC tracker at rest. */
+    void reset() noexcept;
+
     /** Audio thread: every sample through B, then through A, then the output gain. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void process (const juce::dsp::AudioBlock<double>& block) noexcept;
@@ -63,6 +66,9 @@ public:
     void setAmount (float x) noexcept;
     void setFilterFrequency (float fc) noexcept;
 
+    /** Chain thread: every element's amount where it glides to, its DC tracker at rest. */
+    void reset() noexcept;
+
     /** Audio thread: every sample of each channel through A and then B. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void process (const juce::dsp::AudioBlock<double>& block) noexcept;
@@ -86,6 +92,9 @@ public:
     /** Any thread: output gain 10^(-2.5 n / 20); K1 b, K3 c, K2 b + 0.22 n, K4 c + 0.22 n. */
     void setDrive (float n, float b, float c) noexcept;
     void setFilterFrequency (float fc) noexcept;
+
+    /** Chain thread: every element's amount where it glides to, its DC tracker at rest. */
+    void reset() noexcept;
 
     /** Audio thread: y = (K4(K2(x)) - K3(K1(x)) + x) x output gain, sample by sample. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
@@ -112,6 +121,9 @@ public:
     /** Any thread: the amounts of A and B. */
     void setAmounts (float amountA, float amountB) noexcept;
     void setFilterFrequency (float fc) noexcept;
+
+    /** Chain thread: every element's amount where it glides to, its DC tracker at rest. */
+    void reset() noexcept;
 
     /** Audio thread: every sample through B, then through A, then the trim. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;

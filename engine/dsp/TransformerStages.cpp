@@ -27,6 +27,12 @@ void InputTransformerStage::prepare (const juce::dsp::ProcessSpec& spec, float v
     drivePair.setFilterFrequency (transformerCorner);
 }
 
+void InputTransformerStage::reset() noexcept
+{
+    voicingSaturator.reset();
+    drivePair.reset();
+}
+
 void InputTransformerStage::process (const juce::dsp::AudioBlock<double>& block) noexcept
 {
     block.multiplyBy (inputPadDown);
@@ -55,6 +61,12 @@ void TransformerColourStage::prepare (const juce::dsp::ProcessSpec& spec, float 
     colourBuffer.clear();
     voicingSaturator.setFilterFrequency (transformerCorner);
     differenceSaturator.setFilterFrequency (transformerCorner);
+}
+
+void TransformerColourStage::reset() noexcept
+{
+    voicingSaturator.reset();
+    differenceSaturator.reset();
 }
 
 void TransformerColourStage::process (juce::AudioBuffer<double>& buffer) noexcept

@@ -19,6 +19,9 @@ public:
         pair prepared with the amount 0.0005, both corners 25 Hz. */
     void prepare (const juce::dsp::ProcessSpec& spec, float voicingRangeMinimum);
 
+    /** Chain thread: both saturator groups reset (amounts where they glide to, trackers at rest). */
+    void reset() noexcept;
+
     /** Audio thread: x 10^(-18/20), the voicing saturator, the drive pair, x 10^(18/20). The block
         form serves the oversampled path. */
     void process (juce::AudioBuffer<double>& buffer) noexcept;
@@ -37,6 +40,9 @@ public:
     /** Prepare thread: voicing saturator prepared with the range minimum in mode 0, difference
         saturator prepared, colour buffer sized to the process spec, all corners 25 Hz. */
     void prepare (const juce::dsp::ProcessSpec& spec, float voicingRangeMinimum);
+
+    /** Chain thread: both saturator groups reset (the colour buffer holds nothing between blocks). */
+    void reset() noexcept;
 
     /** Audio thread: adds S(x 10^-1.15) x 10^1.15 x 10^-3.25 to x, S being the voicing saturator and
         then the difference saturator. Allocation-free for blocks up to the prepared size (longer ones

@@ -3,6 +3,7 @@
 
 #include "TestPaths.h"
 #include "support/HostedPlugin.h"
+#include "support/OversamplingReference.h"
 
 #include "engine/PluginProcessor.h"
 
@@ -90,4 +91,60 @@ TEST (HostLatency, HostSeesTheOversamplingLatency)
     }
 
     instance->releaseResources();
+}
+
+TEST (HostLatency, OutputCorrelatesBestWithTheInputDelayedByTheReportedLatency)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+        for (const bool hammer : { false, true })
+        {
+            SCOPED_TRACE (juce::String (sampleRate) + (hammer ? " OS + Hammer" : " OS"));
+            juce::String error;
+            auto instance = testing_support::loadBuiltPlugin (sampleRate, blockSize, error);
+            ASSERT_NE (instance, nullptr) << error;
+
+            testing_support::OpenEditor editor (*instance);
+            ASSERT_TRUE (editor.isOpen());
+            instance->prepareToPlay (sampleRate, blockSize);
+
+            auto* os = findByName (*instance, "OS");
+            auto* hammerSwitch = findByName (*instance, "Hammer SW");
+            ASSERT_NE (os, nullptr);
+            ASSERT_NE (hammerSwitch, nullptr);
+            os->setValueNotifyingHost (1.0f);
+            hammerSwitch->setValueNotifyingHost (hammer ? 1.0f : 0.0f);
+            processBlocks (*instance, 4);
+
+            // Settled when the host has taken the news of the new latency (it is never 0 with "OS" on).
+            for (int slice = 0; slice < 200 && instance->getLatencySamples() == 0; ++slice)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+            const auto reported = instance->getLatencySamples();
+            ASSERT_GT (reported, 0);
+
+            // White noise through the neutral chain, block by block as a host plays it.
+            constexpr int length = 32 * blockSize;
+            juce::AudioBuffer<float> input (2, length), output (2, length);
+            juce::Random random (17);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < length; ++i)
+                    input.setSample (ch, i, (float) (random.nextDouble() - 0.5));
+
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> block (2, blockSize);
+            for (int start = 0; start < length; start += blockSize)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    block.copyFrom (ch, 0, input, ch, start, blockSize);
+                instance->processBlock (block, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    output.copyFrom (ch, start, block, ch, 0, blockSize);
+            }
+
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ (testing_support::crossCorrelationPeak (input.getReadPointer (ch), output.getReadPointer (ch), length, 64),
+                           reported) << "channel " << ch;
+
+            instance->releaseResources();
+        }
 }

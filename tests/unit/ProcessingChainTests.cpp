@@ -1,5 +1,6 @@
 #include "support/AllocationCounter.h"
 #include "support/ChainTestHelpers.h"
+#include "support/OversamplingReference.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,18 @@ using namespace testing_support;
 
 namespace
 {
+    /** Where white noise through the oversamplers (the input one always, the Hammer one when on)
+        correlates best with itself: the whole-sample delay a host should compensate. */
     int expectedLatency (double rate, bool os, bool hammer)
     {
-        if (! os)
+        const auto exponent = oversamplingExponent (rate);
+        if (! os || exponent == 0)
             return 0;
 
-        const auto exponent = rate < 88200.0 ? 2 : (rate <= 96000.0 ? 1 : 0);
-        juce::dsp::Oversampling<double> reference (2, (size_t) exponent,
-                                                   juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR, true, false);
-        const auto one = (int) reference.getLatencyInSamples();
-        return one + (hammer ? one : 0);   // the input oversampler always, the Hammer one when on
+        const auto input = noise (1, 16384, 11);
+        auto output = input;
+        throughOversamplerPairs (output, exponent, hammer ? 2 : 1);
+        return crossCorrelationPeak (input.getReadPointer (0), output.getReadPointer (0), 16384, 64);
     }
 
     struct Configuration
@@ -118,7 +121,16 @@ TEST (ProcessingChain, InputOversamplerCountsOnlyWhileItRuns)
     EXPECT_EQ (p.getLatencySamples(), withInput);
 }
 
-TEST (ProcessingChain, BypassAndFullyDryOutputAreTheInputDelayedByTheLatency)
+TEST (ProcessingChain, LatencyIsTheWholeSampleDelayOfTheOversamplers)
+{
+    // Truncating the oversamplers' fractional latencies (4.43 at 4x, 3.14 at 2x) and adding them
+    // reported a sample or two short of where the output really comes out.
+    EXPECT_EQ (expectedLatency (44100.0, true, false), 5);
+    EXPECT_EQ (expectedLatency (48000.0, true, true), 10);
+    EXPECT_EQ (expectedLatency (96000.0, true, false), 4);
+}
+
+TEST (ProcessingChain, BypassIsTheInputDelayedByTheLatencyAndFullyDryTheInputThroughTheOversamplers)
 {
     struct Case { double rate; bool os, hammer; bool bypass; };
     std::vector<Case> cases;
@@ -144,11 +156,23 @@ TEST (ProcessingChain, BypassAndFullyDryOutputAreTheInputDelayedByTheLatency)
         signal.makeCopyOf (input);
         processInBlocks (p, signal, 128);
 
+        // Mix 100: the dry copy has passed the same oversamplers as the wet path, with nothing inside.
+        auto dry = input;
+        if (c.os)
+            throughOversamplerPairs (dry, oversamplingExponent (c.rate), c.hammer ? 2 : 1, 128);
+
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < 1024; ++i)
             {
-                const auto expected = i >= latency ? input.getSample (ch, i - latency) : 0.0;
-                ASSERT_EQ (signal.getSample (ch, i), expected) << "ch " << ch << " sample " << i << " latency " << latency;
+                if (c.bypass)
+                {
+                    const auto expected = i >= latency ? input.getSample (ch, i - latency) : 0.0;
+                    ASSERT_EQ (signal.getSample (ch, i), expected) << "ch " << ch << " sample " << i << " latency " << latency;
+                }
+                else
+                {
+                    ASSERT_NEAR (signal.getSample (ch, i), dry.getSample (ch, i), 1e-12) << "ch " << ch << " sample " << i;
+                }
             }
     }
 }

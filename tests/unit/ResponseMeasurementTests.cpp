@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "support/ChainTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,42 @@ namespace
         ir.setProcessingFunction (std::move (fn));
     }
 
-    void setParameter (PluginProcessor& p, const char* id, float plainValue)
+    using testing_support::setParameter;
+
+    /** The default chain's gain for small signals, from the saturators' formulas: an element of
+        amount a passes (1 - a) x + shaper (a x), so its gain is 1 - a + a x (the shaper's slope at 0). */
+    double defaultSmallSignalLevelDb()
     {
-        auto* parameter = p.getValueTreeState().getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+        const double cubicSlope = 1.5 * 1.5 * 1.5 * std::pow (10.0, -0.2);       // three times 1.5 v, the trim
+        const double s2 = std::sin (-0.1), s3 = std::sin (std::pow (s2, 4.0) + s2 - 0.1);
+        const double sineSlope = std::cos (-0.1)                                   // s2 = sin (s1^8 + s1 - 0.1)
+                                 * std::cos (std::pow (s2, 4.0) + s2 - 0.1) * (4.0 * std::pow (s2, 3.0) + 1.0)
+                                 * (2.0 * s3 + 1.0) * std::pow (10.0, 0.2);
+        const auto cubic = [cubicSlope] (double a) { return 1.0 - a + a * cubicSlope; };
+        const auto sine = [sineSlope] (double a) { return 1.0 - a + a * sineSlope; };
+        const auto dB = [] (double g) { return std::pow (10.0, g / 20.0); };
+
+        // Input transformer at Voicing 0: B 0.19 and A 0.015 with -1.7 dB, the drive pair at 0.0005.
+        const double input = cubic (0.19) * sine (0.015) * dB (-1.7) * cubic (0.0005);
+
+        // Colour layer: its voicing pair (B 0.57, A 0.045, -4.2 dB), then the difference saturator with
+        // n = 0.5: (K4 (K2) - K3 (K1) + 1) x 10^(-1.25/20), K1 0.57, K2 0.68, K3 0.045, K4 0.155.
+        const double voicingPair = cubic (0.57) * sine (0.045) * dB (-4.2);
+        const double difference = (sine (0.155) * cubic (0.68) - sine (0.045) * cubic (0.57) + 1.0) * dB (-1.25);
+        const double colour = 1.0 + voicingPair * difference * std::pow (10.0, -3.25);
+
+        return 20.0 * std::log10 (input * colour);
+    }
+
+    /** The curve in dB from 20 Hz to 20 kHz. */
+    std::vector<double> curveDb (PluginProcessor& p, double rate)
+    {
+        const juce::ScopedLock lock (p.responseLock);
+        const auto magnitudes = p.irProcessor.getMagnitudes();
+        std::vector<double> curve;
+        for (int bin = binFor (20.0, rate); bin <= binFor (20000.0, rate); ++bin)
+            curve.push_back (toDb (magnitudes[(size_t) bin]));
+        return curve;
     }
 
     struct LatencyListener : juce::AudioProcessorListener
@@ -94,12 +127,59 @@ TEST (ResponseMeasurement, DefaultChainIsFlatAcrossTheMidBand)
         const juce::ScopedLock lock (p.responseLock);
         const auto magnitudes = p.irProcessor.getMagnitudes();
 
-        // Flat in shape; the input transformer's small-signal loss (-1.7 dB at Voicing 0) sets the level.
+        // Flat in shape, at the level the saturators' small-signal gains give (from the first
+        // measurement on: nothing glides in the measuring chain).
         const auto reference = toDb (magnitudes[(size_t) binFor (1000.0, rate)]);
-        EXPECT_NEAR (reference, -1.7, 0.1);
+        EXPECT_NEAR (reference, defaultSmallSignalLevelDb(), 0.05);
 
         for (int bin = binFor (50.0, rate); bin <= binFor (10000.0, rate); ++bin)
             ASSERT_NEAR (toDb (magnitudes[(size_t) bin]), reference, 0.25) << bin * rate / IRProcessor::fftSize << " Hz";
+    }
+}
+
+TEST (ResponseMeasurement, EveryMeasurementOfUnchangedSettingsDrawsTheSameCurve)
+{
+    // The drift of the transformer filters' tolerances is drawn anew by each prepare: held still here.
+    testing_support::DeterministicDrift drift;
+
+    struct Case { const char* name; double rate; std::vector<std::pair<const char*, float>> settings; };
+    const Case cases[] = {
+        { "defaults", 44100.0, {} },
+        { "voicing, tremor, OS, Hammer", 96000.0,
+          { { ControlIds::voicing, 70.0f }, { ControlIds::tremorGain, 0.5f }, { ControlIds::oversampling, 1.0f },
+            { ControlIds::hammerActive, 1.0f }, { ControlIds::eq2Gain, 5.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PluginProcessor p;
+        for (const auto& [id, value] : c.settings)
+            setParameter (p, id, value);
+
+        p.prepareToPlay (c.rate, 512);
+        p.timerCallback (PluginProcessor::latencyTimerId);
+        const auto first = curveDb (p, c.rate);
+
+        const auto expectSame = [&] (const std::vector<double>& curve, const char* when)
+        {
+            ASSERT_EQ (curve.size(), first.size());
+            for (size_t i = 0; i < curve.size(); ++i)
+                ASSERT_NEAR (curve[i], first[i], 0.05) << when << ", bin " << i;
+        };
+
+        for (int tick = 0; tick < 20; ++tick)
+        {
+            p.timerCallback (PluginProcessor::responseRepeatId);
+            expectSame (curveDb (p, c.rate), "a later measurement");
+        }
+
+        // Audio in between changes nothing either, nor a second prepare.
+        auto audio = testing_support::noise (2, 4096);
+        testing_support::processInBlocks (p, audio, 512);
+        p.prepareToPlay (c.rate, 512);
+        p.timerCallback (PluginProcessor::latencyTimerId);
+        expectSame (curveDb (p, c.rate), "the first measurement after another prepare");
     }
 }
 
