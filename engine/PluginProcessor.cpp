@@ -85,7 +85,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     currentNumChannels = getBus (true, 0) != nullptr ? getChannelCountOfBus (true, 0) : 0;
 
     dspContext.setSampleRate (sampleRate);
-    dspContext.resetDivisor();
 
     resetMeters();
     startTimer (meterBallisticsId, 50);

@@ -81,13 +81,9 @@ SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
         f = 1;
 
     createDelaysAndOversamplers();
-    startTimer (7, 50);
 }
 
-SubProcessor::~SubProcessor()
-{
-    stopTimer (7);
-}
+SubProcessor::~SubProcessor() = default;
 
 void SubProcessor::createDelaysAndOversamplers()
 {

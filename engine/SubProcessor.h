@@ -30,17 +30,16 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
 
-class SubProcessor : private juce::MultiTimer
+class SubProcessor
 {
 public:
     SubProcessor (stk::DSPContext& context, const juce::String& name);
-    ~SubProcessor() override;
+    ~SubProcessor();
 
     /** Prepare thread: "main" with the host's channel count, "iir" with one channel. */
     void prepare (const juce::dsp::ProcessSpec& spec);
@@ -191,8 +190,6 @@ public:
     std::atomic<int> huntingBand { 0 }, huntingMode { 2 };
 
 private:
-    void timerCallback (int) override {}
-
     EqBand& band (int index) noexcept;
     void routeBandFrequency (int band);
     void routeBandGain (int band);
