@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "engine/ParameterLayout.h"
 
 #include <cmath>
 
@@ -7,8 +8,12 @@ PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, &undoManager, stateType, createParameterLayout())
+      valueTreeState (*this, &undoManager, stateType,
+                      createParameterLayout ([this] (int band) { return mainChain.stepSwitch (band); }))
 {
+    for (const auto* id : ControlIds::parameterOrder)
+        parameterIds.add (id);
+
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         rawParameters[i] = valueTreeState.getRawParameterValue (ControlIds::parameterOrder[i]);
 
@@ -308,7 +313,7 @@ void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 
 void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
 {
-    if (mainChain.oversamplingMirror.get() != 0.0f)
+    if (mainChain.value (ControlIds::iOversampling) != 0.0f)
         mainChain.bypassDelay->process (chunk);
 }
 

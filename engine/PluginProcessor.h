@@ -141,8 +141,8 @@ private:
 
 public:
     float editorDesignWidth = 372.0f;
-    float voicingRangeMin = -100.0f, voicingRangeMax = 100.0f;
-    float bandGainRangeMin = -12.0f, bandGainRangeMax = 12.0f;
+    float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
+    float bandGainRangeMin = ParameterTable::bandGainMin, bandGainRangeMax = ParameterTable::bandGainMax;
     juce::StringArray parameterIds;
     juce::String wrapperTypeName, operatingSystemName;
     PresetFolder presetFolder;
@@ -158,17 +158,6 @@ public:
     juce::CriticalSection responseLock;
 
 private:
-    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
-    void addSwitchParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                             const juce::String& id, const juce::String& name, const Mirror* mirror,
-                             std::function<juce::String (float, int)> stringFromValue,
-                             std::function<float (const juce::String&)> valueFromString);
-    void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                            const juce::String& id, const juce::String& name, const Mirror* mirror,
-                            float start, float end, float interval, float skew, bool symmetricSkew,
-                            std::function<juce::String (float, int)> stringFromValue,
-                            std::function<float (const juce::String&)> valueFromString);
-
     juce::AudioProcessorValueTreeState valueTreeState;
 
 public:

@@ -69,6 +69,9 @@ SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
 {
     chainName = name;
 
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+        mirrors[i].exchange (ParameterTable::rows[i].defaultValue);
+
     highPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     lowPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     driveInGain = std::make_unique<RampedGain>();
@@ -279,46 +282,9 @@ EqBand& SubProcessor::band (int index) noexcept
     }
 }
 
-Mirror* SubProcessor::mirrorFor (int index) noexcept
+const Mirror* SubProcessor::mirrorFor (int index) const noexcept
 {
-    using namespace ControlIds;
-
-    switch (index)
-    {
-        case iInfoDump:      return &dumpInfoMirror;
-        case iBypass:        return &bypassMirror;
-        case iPolarity:      return &polarityMirror;
-        case iOversampling:  return &oversamplingMirror;
-        case iEq1Active: case iEq2Active: case iEq3Active: case iEq4Active:
-                             return &bandSwitchMirrors[(size_t) (index - iEq1Active)];
-        case iLbStep: case iLmbStep: case iHmbStep: case iHbStep:
-                             return &stepSwitchMirrors[(size_t) (index - iLbStep)];
-        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
-                             return &bandFreqMirrors[(size_t) (index - iEq1Freq)];
-        case iEq1Gain: case iEq2Gain: case iEq3Gain: case iEq4Gain:
-                             return &bandGainMirrors[(size_t) (index - iEq1Gain)];
-        case iHammerActive:  return &hammerMirror;
-        case iVoicing:       return &voicingMirror;
-        case iHpActive:      return &hpSwitchMirror;
-        case iHpFreq:        return &hpStepMirror;
-        case iLpActive:      return &lpSwitchMirror;
-        case iLpFreq:        return &lpStepMirror;
-        case iTremorGain:    return &tremorGainMirror;
-        case iMainOut:       return &mainOutMirror;
-        case iTrimOut:       return &trimOutMirror;
-        case iLbType: case iLmbType: case iHmbType: case iHbType:
-                             return &bandTypeMirrors[(size_t) (index - iLbType)];
-        case iLsActive:      return &lsSwitchMirror;
-        case iLsFreq:        return &lsFreqMirror;
-        case iLsGain:        return &lsGainMirror;
-        case iHsActive:      return &hsSwitchMirror;
-        case iHsFreq:        return &hsFreqMirror;
-        case iHsGain:        return &hsGainMirror;
-        case iMix:           return &mixMirror;
-        case iDualMono:      return &dualMonoMirror;
-        case iHpfPosition:   return &hpfPositionMirror;
-        default:             return nullptr;
-    }
+    return index >= 0 && index < (int) ControlIds::numParameters ? &mirrors[(size_t) index] : nullptr;
 }
 
 float SubProcessor::findNearestStep (const float* table, int size, int frequency) noexcept
@@ -356,105 +322,96 @@ void SubProcessor::parameterChanged (const juce::String& id, float value)
     }
 }
 
-void SubProcessor::parameterChanged (int index, float value) noexcept
+void SubProcessor::parameterChanged (int index, float newValue) noexcept
 {
-    using namespace ControlIds;
+    if (index < 0 || index >= (int) ControlIds::numParameters)
+        return;
 
-    if (index == iInfoDump)
-        return;   // Dump Info only tells the host that something changed
+    const auto& row = ParameterTable::rows[(size_t) index];
+    const auto b = row.band;
 
-    if (auto* mirror = mirrorFor (index))
-        mirror->exchange (value);
+    if (row.setting == ParameterTable::Setting::none)
+        return;
 
-    switch (index)
+    mirrors[(size_t) index].exchange (newValue);
+
+    using enum ParameterTable::Setting;
+    switch (row.setting)
     {
-        case iBypass:
+        case bypass:
             updateOversampling();
-            analyserBypassMirror.exchange (value);
+            analyserBypassMirror.exchange (newValue);
             break;
 
-        case iOversampling:
-        case iHammerActive:
+        case oversampling:
+        case hammer:
             updateOversampling();
             break;
 
-        case iLbStep: case iLmbStep: case iHmbStep: case iHbStep:
-            routeBandFrequency (index - iLbStep);
+        case bandStepSwitch:
+        case bandFrequency:
+            routeBandFrequency (b);
             break;
 
-        case iEq1Active: case iEq2Active: case iEq3Active: case iEq4Active:
+        case bandActive:
             // The band applies it at its next filter update.
-            band (index - iEq1Active).off = bandSwitchMirrors[(size_t) (index - iEq1Active)].get() == 0.0f;
+            band (b).off = newValue == 0.0f;
             break;
 
-        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
-            routeBandFrequency (index - iEq1Freq);
+        case bandGain:
+            routeBandGain (b);
             break;
 
-        case iEq1Gain: case iEq2Gain: case iEq3Gain: case iEq4Gain:
-            routeBandGain (index - iEq1Gain);
+        case voicing:
+            routeVoicing (newValue);
             break;
 
-        case iVoicing:
-            routeVoicing (voicingMirror.get());
-            break;
-
-        case iHpActive: case iHpFreq:
+        case highPassActive: case highPassStep:
             pending.fetch_or (pendingHighPass);
             break;
 
-        case iLpActive: case iLpFreq:
+        case lowPassActive: case lowPassStep:
             pending.fetch_or (pendingLowPass);
             break;
 
-        case iLbType: case iLmbType: case iHmbType: case iHbType:
+        case bandType:
         {
-            auto& b = band (index - iLbType);
-            const auto type = (int) bandTypeMirrors[(size_t) (index - iLbType)].get();
-            b.type = type;
-            b.setCascade (type != EqBand::peakType);
-            b.updateFilters();
+            auto& eq = band (b);
+            const auto type = (int) newValue;
+            eq.type = type;
+            eq.setCascade (type != EqBand::peakType);
+            eq.updateFilters();
             break;
         }
 
-        case iLsFreq:
-            lowShelf.setCutoffFrequency (lsFreqMirror.get());
+        case lowShelfFrequency:   lowShelf.setCutoffFrequency (newValue); break;
+        case lowShelfGain:        lowShelf.setGain (newValue); break;
+        case highShelfFrequency:  highShelf.setCutoffFrequency (newValue); break;
+        case highShelfGain:       highShelf.setGain (newValue); break;
+
+        case mix:
+            mixStage->setWetProportion (1.0f - newValue / 100.0f);
             break;
 
-        case iLsGain:
-            lowShelf.setGain (lsGainMirror.get());
-            break;
-
-        case iHsFreq:
-            highShelf.setCutoffFrequency (hsFreqMirror.get());
-            break;
-
-        case iHsGain:
-            highShelf.setGain (hsGainMirror.get());
-            break;
-
-        case iMix:
-            mixStage->setWetProportion (1.0f - mixMirror.get() / 100.0f);
-            break;
-
-        case iDualMono:
+        case dualMono:
         {
-            const bool dual = dualMonoMirror.get() != 0.0f;
-            for (int b = 0; b < 4; ++b)
-                band (b).dualMono = dual;   // applied at each band's next filter update
+            const bool dual = newValue != 0.0f;
+            for (int i = 0; i < 4; ++i)
+                band (i).dualMono = dual;   // applied at each band's next filter update
             break;
         }
 
-        default:
-            break;   // read by the block process (polarity, gains, switches, HP position, tremor)
+        case none: case polarity: case tremorGain: case highPassPosition: case lowShelfActive:
+        case highShelfActive: case mainOut: case trimOut:
+            break;   // read by the block process
     }
 }
 
 void SubProcessor::routeBandFrequency (int b)
 {
-    auto f = bandFreqMirrors[(size_t) b].get();
+    auto f = value (ControlIds::iEq1Freq + b);
 
-    if (stepSwitchMirrors[(size_t) b].get() != 0.0f)
+    if (value (ControlIds::iLbStep + b) != 0.0f)
     {
         const auto hz = (int) f;
         switch (b)
@@ -472,7 +429,7 @@ void SubProcessor::routeBandFrequency (int b)
 
 void SubProcessor::routeBandGain (int b)
 {
-    auto g = bandGainMirrors[(size_t) b].get();
+    auto g = value (ControlIds::iEq1Gain + b);
 
     if (huntingBand.load() == b + 1)
     {
@@ -595,14 +552,14 @@ void SubProcessor::updateOversampling()
         // The measuring chain runs no oversampler and delays nothing (its latency stays 0), so its
         // choice touches nothing a measurement reads. It takes no lock: host automation calls this
         // from the audio thread, which must never wait for a measurement in progress.
-        oversamplingIndex = oversamplingExponentFor (oversamplingMirror.get() != 0.0f, processSpec.sampleRate);
+        oversamplingIndex = oversamplingExponentFor (value (ControlIds::iOversampling) != 0.0f, processSpec.sampleRate);
         return;
     }
 
     const juce::ScopedLock lock (*oversamplingLock);
 
     const auto rate = processSpec.sampleRate;
-    const bool osOn = oversamplingMirror.get() != 0.0f;
+    const bool osOn = value (ControlIds::iOversampling) != 0.0f;
     const auto exponent = oversamplingExponentFor (osOn, rate);
 
     if (exponent != oversamplingIndex.load())
@@ -615,7 +572,7 @@ void SubProcessor::updateOversampling()
     // Only oversamplers that really run are counted, and only counted ones run: the input one is
     // skipped while neither tremor nor voicing is enabled, since nothing would run inside it.
     const bool inputRuns = osOn && isMain && (flag (flagTremorGain) || flag (flagVoicing));
-    const bool hammerRuns = osOn && isMain && hammerMirror.get() != 0.0f;
+    const bool hammerRuns = osOn && isMain && value (ControlIds::iHammerActive) != 0.0f;
 
     // The whole number of samples nearest the real delay of the oversamplers that run (their
     // fractional latencies, truncated and added, fall short of it by a sample or more).
@@ -633,7 +590,7 @@ void SubProcessor::updateOversampling()
 //==============================================================================
 void SubProcessor::updateHighPass (double tolerance) noexcept
 {
-    const auto step = juce::jlimit (0, (int) hpfStepFreqs.size() - 1, (int) hpStepMirror.get());
+    const auto step = juce::jlimit (0, (int) hpfStepFreqs.size() - 1, (int) value (ControlIds::iHpFreq));
     highPassTolerance = tolerance;
     const auto limit = maxCutoffRatio * processSpec.sampleRate;
     highPassFilter->setCutoffFrequency (juce::jmin ((double) hpfStepFreqs[(size_t) step], limit));
@@ -642,7 +599,7 @@ void SubProcessor::updateHighPass (double tolerance) noexcept
 
 void SubProcessor::updateLowPass (double tolerance) noexcept
 {
-    const auto step = juce::jlimit (0, (int) lpfStepFreqs.size() - 1, (int) lpStepMirror.get());
+    const auto step = juce::jlimit (0, (int) lpfStepFreqs.size() - 1, (int) value (ControlIds::iLpFreq));
     lowPassTolerance = tolerance;
     const auto limit = maxCutoffRatio * processSpec.sampleRate;
     lowPassFilter->setCutoffFrequency (juce::jmin ((double) lpfStepFreqs[(size_t) step], limit));
@@ -695,7 +652,7 @@ void SubProcessor::updateTolerances() noexcept
     for (const auto& d : drifts)
     {
         auto& b = band (d.band);
-        const auto gain = bandGainMirrors[(size_t) d.band].get();
+        const auto gain = value (ControlIds::iEq1Gain + d.band);
         const auto left = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
         const auto right = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
         b.gainToleranceLeft = (float) left;
@@ -712,7 +669,7 @@ void SubProcessor::updateTolerances() noexcept
         if ((double) DriftSource::elapsed (lastTremorUpdate, now) >= (1.0 + j) * 160.0)
         {
             const auto s = draw (5.18);
-            const auto t = (double) tremorGainMirror.get();
+            const auto t = (double) value (ControlIds::iTremorGain);
             const auto f = (float) ((t * 15.57 + 7.83) * (1.0 + s));
             const auto g = (float) ((1.0 + s) * (t + 1.0));
             const auto q = (float) ((1.0 + s) * 0.9);
@@ -726,7 +683,7 @@ void SubProcessor::updateTolerances() noexcept
     // High-pass and low-pass Q.
     {
         const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) hpfStepTolerances.size() - 1, (int) hpStepMirror.get());
+        const auto step = juce::jlimit (0, (int) hpfStepTolerances.size() - 1, (int) value (ControlIds::iHpFreq));
         const auto d = draw ((double) hpfStepTolerances[(size_t) step]);
         if ((double) DriftSource::elapsed (lastHighPassDrift, now) >= (1.0 + j) * 90.0)
         {
@@ -736,7 +693,7 @@ void SubProcessor::updateTolerances() noexcept
     }
     {
         const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) lpfStepTolerances.size() - 1, (int) lpStepMirror.get());
+        const auto step = juce::jlimit (0, (int) lpfStepTolerances.size() - 1, (int) value (ControlIds::iLpFreq));
         const auto d = draw ((double) lpfStepTolerances[(size_t) step]);
         if ((double) DriftSource::elapsed (lastLowPassDrift, now) >= (1.0 + j) * 90.0)
         {
@@ -788,7 +745,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
     driveInGain->setGain ((double) decibelsToGain (d));
     driveOutGain->setGain ((double) decibelsToGain (-d));
 
-    if (bypassMirror.get() != 0.0f)
+    if (value (ControlIds::iBypass) != 0.0f)
     {
         dryTwin.rest();
         copyInto (bypassBuffer, block);
@@ -852,27 +809,27 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 
     colourStage.process (workBuffer);
 
-    if (lsSwitchMirror.get() != 0.0f && flag (flagLsFreq) && flag (flagLsGain))
+    if (value (ControlIds::iLsActive) != 0.0f && flag (flagLsFreq) && flag (flagLsGain))
         lowShelf.process (workBuffer);
-    if (hsSwitchMirror.get() != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
+    if (value (ControlIds::iHsActive) != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
         highShelf.process (workBuffer);
 
-    if (lpSwitchMirror.get() != 0.0f && lpStepMirror.get() < (float) (lpfStepFreqs.size() - 1) && flag (flagLpf))
+    if (value (ControlIds::iLpActive) != 0.0f && value (ControlIds::iLpFreq) < (float) (lpfStepFreqs.size() - 1) && flag (flagLpf))
     {
         juce::dsp::AudioBlock<double> wb (workBuffer);
         lowPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
     }
 
-    const auto hpPosition = (int) hpfPositionMirror.get();
+    const auto hpPosition = (int) value (ControlIds::iHpfPosition);
     if (hpPosition == 0)
         highPassStep();
 
     if (processSpec.sampleRate > 48000.0)
         antiAliasFilter.process (workBuffer);
 
-    multiply (workBuffer, (double) decibelsToGain (mainOutMirror.get()));
+    multiply (workBuffer, (double) decibelsToGain (value (ControlIds::iMainOut)));
 
-    if (hammerMirror.get() != 0.0f)
+    if (value (ControlIds::iHammerActive) != 0.0f)
         processHammer();
 
     if (hpPosition == 1)
@@ -898,15 +855,15 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         buffer.copyFrom (ch, 0, *output, ch, 0, buffer.getNumSamples());
 
-    multiply (buffer, (double) decibelsToGain (trimOutMirror.get()));
+    multiply (buffer, (double) decibelsToGain (value (ControlIds::iTrimOut)));
 
-    if (polarityMirror.get() != 0.0f)
+    if (value (ControlIds::iPolarity) != 0.0f)
         multiply (buffer, -1.0);
 }
 
 void SubProcessor::highPassStep() noexcept
 {
-    if (hpSwitchMirror.get() != 0.0f && hpStepMirror.get() != 0.0f && flag (flagHpf))
+    if (value (ControlIds::iHpActive) != 0.0f && value (ControlIds::iHpFreq) != 0.0f && flag (flagHpf))
     {
         juce::dsp::AudioBlock<double> wb (workBuffer);
         highPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
@@ -956,7 +913,7 @@ void SubProcessor::processHammer() noexcept
     if (flag (flagVoicing))
         driveInGain->process (workBuffer);
 
-    if (oversamplingMirror.get() == 0.0f)
+    if (value (ControlIds::iOversampling) == 0.0f)
     {
         runHammerSaturators (workBuffer);
     }

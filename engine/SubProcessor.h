@@ -16,6 +16,7 @@
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
+#include "engine/ParameterTable.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
 #include "engine/dsp/DryOversamplingTwin.h"
@@ -88,40 +89,19 @@ public:
 
     //==============================================================================
     juce::String chainName { "No Name" };
-    float voicingRangeMin = -100.0f, voicingRangeMax = 100.0f;
-
-    // Parameter mirrors; their construction values are the parameter defaults.
-    Mirror dumpInfoMirror { 0.0f };
-    Mirror bypassMirror { 0.0f };
-    Mirror polarityMirror { 0.0f };
-    Mirror oversamplingMirror { 0.0f };
-    Mirror analyserBypassMirror { 0.0f };
-    std::array<Mirror, 4> bandSwitchMirrors { 1.0f, 1.0f, 1.0f, 1.0f };
-    std::array<Mirror, 4> stepSwitchMirrors { 1.0f, 1.0f, 1.0f, 1.0f };
-    std::array<Mirror, 4> bandFreqMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    std::array<Mirror, 4> bandGainMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    Mirror tremorGainMirror { 0.0f };
-    Mirror mainOutMirror { 0.0f };
-    Mirror trimOutMirror { 0.0f };
-    Mirror hammerMirror { 0.0f };
-    Mirror voicingMirror { 0.0f };
-    Mirror hpSwitchMirror { 1.0f };
-    Mirror hpStepMirror { 0.0f };
-    Mirror lpSwitchMirror { 0.0f };
-    Mirror lpStepMirror { 8.0f };
-    std::array<Mirror, 4> bandTypeMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    Mirror lsSwitchMirror { 1.0f };
-    Mirror lsFreqMirror { 100.0f };
-    Mirror lsGainMirror { 0.0f };
-    Mirror hsSwitchMirror { 1.0f };
-    Mirror hsFreqMirror { 10000.0f };
-    Mirror hsGainMirror { 0.0f };
-    Mirror mixMirror { 0.0f };
-    Mirror dualMonoMirror { 1.0f };
-    Mirror hpfPositionMirror { 1.0f };
+    float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
 
     /** The mirror of a parameter by host index (its construction value is the default), or nullptr. */
-    Mirror* mirrorFor (int parameterIndex) noexcept;
+    const Mirror* mirrorFor (int parameterIndex) const noexcept;
+
+    /** Any thread, no lock: a parameter's value as the router last stored it. */
+    float value (int parameterIndex) const noexcept   { return mirrors[(size_t) parameterIndex].get(); }
+
+    /** The step switch of a band (0..3), which the band gain's text follows. */
+    float stepSwitch (int band) const noexcept        { return value (ControlIds::iLbStep + band); }
+
+    /** The bypass as the analyser feeds read it. */
+    Mirror analyserBypassMirror { 0.0f };
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     double subsonicFrequency = (double) 4.92f, subsonicQ = (double) 0.707f;
@@ -214,6 +194,9 @@ private:
     void createDelaysAndOversamplers();
 
     const bool isMain;
+
+    // Parameter mirrors by host index.
+    std::array<Mirror, ControlIds::numParameters> mirrors;
 
     // Work the router hands to the chain thread.
     enum Pending : juce::uint32

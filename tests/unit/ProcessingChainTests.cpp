@@ -461,7 +461,7 @@ TEST (ProcessingChain, ParameterAutomationFromAnotherThreadWhileProcessing)
 
     // The last value set is the one both chains hold.
     setParameter (p, ControlIds::eq1Gain, 7.5f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[0].get(), 7.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq1Gain), 7.5f);
     EXPECT_FLOAT_EQ (p.getIirChain().lowBand.gain.load(), 7.5f);
 }
 

@@ -67,12 +67,12 @@ TEST (ProcessorCore, ChainsReceiveTheValueTheStateHolds)
 {
     PluginProcessor p;
     setParam (p, ControlIds::eq2Gain, 4.5f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
-    EXPECT_FLOAT_EQ (p.getIirChain().bandGainMirrors[1].get(), 4.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq2Gain), 4.5f);
+    EXPECT_FLOAT_EQ (p.getIirChain().value (ControlIds::iEq2Gain), 4.5f);
 
     // Whatever the listener is told, the chains get the parameter's current value.
     p.parameterChanged (ControlIds::eq2Gain, -7.0f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq2Gain), 4.5f);
 
     // Every change schedules a response measurement.
     p.responseTimerRequest = false;
