@@ -140,6 +140,8 @@ namespace
     template <typename Sample>
     Render render (const Configuration& c)
     {
+        // The tolerances drawn from the seeded generator, in the order the chain draws them, and the
+        // clock moving with the audio, so that every drifting value is redrawn on its own schedule.
         dsptest::ScopedDriftSeam seam (5000);
 
         PluginProcessor p;
@@ -161,10 +163,6 @@ namespace
 
         for (int b = 0; b < numBlocks; ++b)
         {
-            // A different tolerance draw in every block and the clock moving with the audio, so that
-            // every drifting value is redrawn on its own schedule.
-            seam.pinDraw ((b * 7919 + 13) % 10000);
-
             int length = preparedBlock;
             if (b > 0 && c.beforeBlock != nullptr)
                 if (const auto n = c.beforeBlock (p, b); n > 0)
