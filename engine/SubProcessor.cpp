@@ -39,17 +39,6 @@ namespace
         return { channels, numChannels, (int) block.getNumSamples() };
     }
 
-    struct TransformerEmulation
-    {
-        float key;
-        float highPassCutoff, highPassQ, highPassTolerance, highPassPeriod;
-        float bellCutoff, bellQ, bellGain, bellTolerance, bellPeriod;
-    };
-
-    constexpr TransformerEmulation transformerEmulationTable[] = {
-        { 0.25f, 22.99f, 0.575f, 0.1f, 60.0f, 18.0f, 1.41f, 1.377f, 1.6f, 30.0f },
-    };
-
     constexpr const char* controlFlagIds[] = {
         "vx_k580_mix_sldr", "vx_k580_lpf_btn",
         "vx_k580_eq4freq_sldr", "vx_k580_eq4stpfreq_sldr", "vx_k580_eq4gain_sldr",
@@ -74,12 +63,7 @@ SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
 
     highPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     lowPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
-    driveInGain = std::make_unique<RampedGain>();
-    driveOutGain = std::make_unique<RampedGain>();
-    hammerDrive = std::make_unique<K_714> (dspContext);
     mixStage = std::make_unique<MixStage>();
-    for (auto& f : bandLimitFilters)
-        f = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     for (auto& f : controlEnabled)
         f = 1;
 
@@ -92,11 +76,8 @@ void SubProcessor::createDelaysAndOversamplers()
 {
     for (int e = 0; e < numOversamplingExponents; ++e)
     {
-        for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        {
-            (*bank)[(size_t) e] = DryOversamplingTwin::makeOversampler (e);
-            (*bank)[(size_t) e]->reset();
-        }
+        inputOversamplers[(size_t) e] = DryOversamplingTwin::makeOversampler (e);
+        inputOversamplers[(size_t) e]->reset();
     }
 
     dryDelay = std::make_unique<CompensationDelayLine> (500);
@@ -148,31 +129,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     highPassFilter->prepare (spec);
     updateHighPass (0.0);
 
-    transformerTypeMirror.exchange (0.0f);
-    transformerEmulationMirror.exchange (0.0f);
-    transformerBell.setOutputForm (ModelledSvf<double>::bell);
-    transformerHighPass.setOutputForm (ModelledSvf<double>::highPass);
-    transformerBell.prepare (spec);
-    transformerHighPass.prepare (spec);
-    parameterChanged (ControlIds::txEmuType, transformerTypeMirror.get());
-    parameterChanged (ControlIds::txEmu, transformerEmulationMirror.get());
-    transformerBell.setRampedGainEnabled (isMain);
-    transformerHighPass.setRampedGainEnabled (isMain);
-
-    driveRamp.reset ((int) std::floor (2.0 * spec.sampleRate));
-    driveRamp.setCurrentAndTargetValue (0.0);
-    driveTarget = 0.0;
-    driveInGain->setGainImmediate (1.0);
-    driveOutGain->setGainImmediate (1.0);
-
-    // The output transformer's saturators.
-    hammerSaturators.prepare (spec);
-    hammerSaturators.setAmounts (0.023f, 0.023f);
-    hammerDifference.prepare (spec);
-    hammerDifference.setDrive (0.019f, 0.023f, 0.023f);
-    hammerDrive->prepare (spec);
-    hammerDrive->setShaperMode (K_714::sineShaper);
-    hammerDrive->setFilterFrequency (11.0f);
+    hammer.prepare (spec, isMain);
 
     lowShelf.setOutputForm (ModelledSvf<double>::lowShelf);
     highShelf.setOutputForm (ModelledSvf<double>::highShelf);
@@ -184,24 +141,16 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     dryDelay->prepare (spec);
     bypassDelay->prepare (spec);
 
-    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        for (auto& os : *bank)
-        {
-            os->initProcessing ((size_t) blockSize);
-            os->reset();
-        }
+    for (auto& os : inputOversamplers)
+    {
+        os->initProcessing ((size_t) blockSize);
+        os->reset();
+    }
     dryTwin.prepare (blockSize);
 
     updateOversampling();
 
     mixStage->prepare (spec);
-
-    for (auto& f : bandLimitFilters)
-    {
-        f->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-        f->setResonance (0.707);
-        f->prepare (spec);
-    }
 
     if (isMain)
     {
@@ -222,15 +171,6 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     reset();
 }
 
-void SubProcessor::snapDrive() noexcept
-{
-    // The Hammer drive where it is gliding to, and its gains with it.
-    driveRamp.setCurrentAndTargetValue (driveTarget.load());
-    const auto d = (float) driveRamp.getCurrentValue();
-    driveInGain->setGainImmediate ((double) decibelsToGain (d));
-    driveOutGain->setGainImmediate ((double) decibelsToGain (-d));
-}
-
 void SubProcessor::reset() noexcept
 {
     tremorFilter.reset();
@@ -243,27 +183,18 @@ void SubProcessor::reset() noexcept
     colourStage.reset();
     highPassFilter->reset();
     lowPassFilter->reset();
-    transformerBell.reset();
-    transformerHighPass.reset();
     lowShelf.reset();
     highShelf.reset();
 
-    hammerSaturators.reset();
-    hammerDifference.reset();
-    hammerDrive->reset();
-
-    snapDrive();
+    hammer.reset();
 
     dryDelay->reset();
     bypassDelay->reset();
-    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        for (auto& os : *bank)
-            os->reset();
+    for (auto& os : inputOversamplers)
+        os->reset();
     dryTwin.reset();
 
     mixStage->reset();
-    for (auto& f : bandLimitFilters)
-        f->reset();
 
     // The audio chain's coefficient ramps and mix snap to their settings at its next block.
     if (isMain)
@@ -300,11 +231,6 @@ float SubProcessor::findNearestStep (const float* table, int size, int frequency
     return table[best];
 }
 
-float SubProcessor::transformerTypeKey (int k) noexcept
-{
-    return (float) std::round (std::pow ((double) k, 1.58496) * 25.0 + 25.0) / 100.0f;
-}
-
 //==============================================================================
 void SubProcessor::parameterChanged (const juce::String& id, float value)
 {
@@ -317,8 +243,7 @@ void SubProcessor::parameterChanged (const juce::String& id, float value)
     else if (id == ControlIds::txEmu)
     {
         // The transformer emulation, which the chain routes to itself when prepared.
-        transformerEmulationMirror.exchange (value);
-        tuneTransformer ((int) transformerEmulationMirror.get());
+        hammer.setTransformerEmulation (value);
     }
 }
 
@@ -451,42 +376,7 @@ void SubProcessor::routeVoicing (float v)
     colourStage.differenceSaturator.setDrive (n, colourStage.voicingSaturator.getAmountB(),
                                               colourStage.voicingSaturator.getAmountA());
 
-    const auto d = juce::jlimit (-36.0f, 36.0f, v + 6.0f);
-    driveTarget = (double) d;
-    pending.fetch_or (pendingDrive);
-
-    hammerDrive->setAmount (0.025f + 0.075f * std::abs (d) / 36.0f);
-}
-
-void SubProcessor::tuneTransformer (int emulationIndex)
-{
-    const auto key = transformerTypeKey (emulationIndex);
-
-    for (const auto& row : transformerEmulationTable)
-    {
-        if (row.key != key)
-            continue;
-
-        // Tolerance first, then a redraw, the period, another redraw and the timer restarted.
-        const auto drift = [] (ModelledSvf<double>& f, float tolerance, float period)
-        {
-            f.setTolerance (tolerance);
-            f.timerCallback (ModelledSvf<double>::driftTimerId);
-            f.setDriftPeriod (period);
-            f.timerCallback (ModelledSvf<double>::driftTimerId);
-            f.restartDriftTimer();
-        };
-
-        transformerHighPass.setCutoffFrequency (row.highPassCutoff);
-        transformerHighPass.setQ (row.highPassQ);
-        drift (transformerHighPass, row.highPassTolerance, row.highPassPeriod);
-
-        transformerBell.setCutoffFrequency (row.bellCutoff);
-        transformerBell.setQ (row.bellQ);
-        transformerBell.setGain (row.bellGain);
-        drift (transformerBell, row.bellTolerance, row.bellPeriod);
-        return;
-    }
+    hammer.setVoicing (v);
 }
 
 //==============================================================================
@@ -565,7 +455,7 @@ void SubProcessor::updateOversampling()
     if (exponent != oversamplingIndex.load())
     {
         oversamplingIndex = exponent;
-        hammerOversamplers[(size_t) exponent]->reset();
+        hammer.resetOversampler (exponent);
         inputOversamplers[(size_t) exponent]->reset();
     }
 
@@ -614,13 +504,12 @@ void SubProcessor::applyPendingSettings() noexcept
         updateHighPass (0.0);
     if ((work & pendingLowPass) != 0)
         updateLowPass (0.0);
-    if ((work & pendingDrive) != 0)
-        driveRamp.setTargetValue (driveTarget.load());
+    const auto settle = settleOnNextBlock.exchange (false);
+    hammer.applyPendingSettings (settle);
 
-    if (settleOnNextBlock.exchange (false))
+    if (settle)
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        snapDrive();
         tremorFilter.setRampsEnabled (false);
         antiAliasFilter.setRampsEnabled (false);
         subsonicFilter.setRampsEnabled (false);
@@ -629,9 +518,6 @@ void SubProcessor::applyPendingSettings() noexcept
         mixStage->snapToPendingWet();
         inputStage.reset();
         colourStage.reset();
-        hammerSaturators.reset();
-        hammerDifference.reset();
-        hammerDrive->reset();
         settling = true;
     }
 }
@@ -738,12 +624,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 
     applyPendingSettings();
 
-    // The Hammer drive glides over two seconds; its gains follow block by block.
-    if (driveRamp.isSmoothing())
-        driveRamp.skip (numSamples);
-    const auto d = (float) driveRamp.getCurrentValue();
-    driveInGain->setGain ((double) decibelsToGain (d));
-    driveOutGain->setGain ((double) decibelsToGain (-d));
+    hammer.advanceDrive (numSamples);
 
     if (value (ControlIds::iBypass) != 0.0f)
     {
@@ -830,7 +711,17 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     multiply (workBuffer, (double) decibelsToGain (value (ControlIds::iMainOut)));
 
     if (value (ControlIds::iHammerActive) != 0.0f)
-        processHammer();
+    {
+        // "main" runs the saturators oversampled once the oversampler has joined (with the latency
+        // report, a moment after Hammer is switched on); the measuring chain stays at the base rate
+        // and band-limits as the oversampler would.
+        using Rate = HammerSection::Rate;
+        const auto rate = value (ControlIds::iOversampling) == 0.0f ? Rate::base
+                        : ! isMain                              ? Rate::baseBandLimited
+                        : hammerOversamplerRuns.load()          ? Rate::oversampled
+                                                                : Rate::base;
+        hammer.process (workBuffer, flag (flagVoicing), rate, oversamplingIndex.load());
+    }
 
     if (hpPosition == 1)
         highPassStep();
@@ -894,65 +785,6 @@ void SubProcessor::processInputTransformer() noexcept
     os.processSamplesDown (base);
 }
 
-void SubProcessor::runHammerSaturators (juce::AudioBuffer<double>& b) noexcept
-{
-    if (b.getNumChannels() >= 2)
-        hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
-    else if (b.getNumChannels() == 1)
-        hammerDrive->processChannel (b.getWritePointer (0), b.getNumSamples(), 0);
-
-    hammerSaturators.process (b);
-    hammerDifference.process (b);
-}
-
-void SubProcessor::processHammer() noexcept
-{
-    transformerBell.process (workBuffer);
-    transformerHighPass.process (workBuffer);
-
-    if (flag (flagVoicing))
-        driveInGain->process (workBuffer);
-
-    if (value (ControlIds::iOversampling) == 0.0f)
-    {
-        runHammerSaturators (workBuffer);
-    }
-    else if (isMain)
-    {
-        if (hammerOversamplerRuns.load())
-        {
-            auto& os = *hammerOversamplers[(size_t) oversamplingIndex.load()];
-            juce::dsp::AudioBlock<double> base (workBuffer);
-            auto up = os.processSamplesUp (base);
-            auto view = viewOf (up, workBuffer.getNumChannels());
-            runHammerSaturators (view);
-            os.processSamplesDown (base);
-        }
-        else
-        {
-            // Hammer was switched on a moment ago; the oversampler joins with the latency report.
-            runHammerSaturators (workBuffer);
-        }
-    }
-    else
-    {
-        // The measuring chain stays at the base rate and band-limits as the oversampler would.
-        const auto cutoff = processSpec.sampleRate / 2.1;
-        if (bandLimitFilters[0]->getCutoffFrequency() != cutoff)
-            for (auto& f : bandLimitFilters)
-                f->setCutoffFrequency (cutoff);
-
-        runHammerSaturators (workBuffer);
-
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        for (auto& f : bandLimitFilters)
-            f->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
-
-    if (flag (flagVoicing))
-        driveOutGain->process (workBuffer);
-}
-
 void SubProcessor::clearNonFiniteState() noexcept
 {
     // A block of NaN or infinity must not leave the JUCE filters and the oversamplers producing NaN
@@ -966,9 +798,7 @@ void SubProcessor::clearNonFiniteState() noexcept
             {
                 highPassFilter->reset();
                 lowPassFilter->reset();
-                for (auto& f : bandLimitFilters)
-                    f->reset();
-                hammerOversamplers[(size_t) oversamplingIndex.load()]->reset();
+                hammer.clearNonFiniteState (oversamplingIndex.load());
                 inputOversamplers[(size_t) oversamplingIndex.load()]->reset();
                 return;
             }

@@ -17,6 +17,7 @@
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
 #include "engine/ParameterTable.h"
+#include "engine/chain/HammerSection.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
 #include "engine/dsp/DryOversamplingTwin.h"
@@ -85,7 +86,7 @@ public:
     }
 
     /** Key of a transformer type: round (k^1.58496 x 25 + 25) / 100 (0.25 for k = 0). */
-    static float transformerTypeKey (int k) noexcept;
+    static float transformerTypeKey (int k) noexcept   { return HammerSection::transformerTypeKey (k); }
 
     //==============================================================================
     juce::String chainName { "No Name" };
@@ -124,18 +125,13 @@ public:
     TransformerColourStage colourStage { dspContext };
     juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
     std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> highPassFilter, lowPassFilter;
-    ModelledSvf<double> transformerBell { "TXTR" }, transformerHighPass { "TXHP" };
-    Mirror transformerTypeMirror { 0.0f }, transformerEmulationMirror { 0.0f };
     ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
-    std::unique_ptr<RampedGain> driveInGain, driveOutGain;
-    juce::LinearSmoothedValue<double> driveRamp { 0.0 };
-    TrimmedSaturatorPair hammerSaturators { dspContext };
-    DifferenceSaturator hammerDifference { dspContext };
-    std::unique_ptr<K_714> hammerDrive;
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
-    static constexpr int numOversamplingExponents = 4;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
+    static constexpr int numOversamplingExponents = HammerSection::numOversamplingExponents;
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> inputOversamplers;
+
+    HammerSection& hammerSection() noexcept   { return hammer; }
     std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
@@ -146,6 +142,7 @@ public:
     std::unique_ptr<MixStage> mixStage;
 
 private:
+    HammerSection hammer { dspContext };
     DryOversamplingTwin dryTwin;
 
     juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
@@ -165,8 +162,6 @@ public:
     /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
     std::atomic<int> latencySamples { 0 };
 
-    std::array<std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>>, 2> bandLimitFilters;
-
     std::atomic<int> huntingBand { 0 }, huntingMode { 2 };
 
 private:
@@ -174,19 +169,15 @@ private:
     void routeBandFrequency (int band);
     void routeBandGain (int band);
     void routeVoicing (float v);
-    void tuneTransformer (int emulationIndex);
 
     // Chain thread.
     void applyPendingSettings() noexcept;
-    void snapDrive() noexcept;
     void updateHighPass (double tolerance) noexcept;
     void updateLowPass (double tolerance) noexcept;
     void updateTolerances() noexcept;
     void processBlock (juce::AudioBuffer<double>& block) noexcept;
     void processChain (juce::AudioBuffer<double>& buffer) noexcept;
     void processInputTransformer() noexcept;
-    void processHammer() noexcept;
-    void runHammerSaturators (juce::AudioBuffer<double>& block) noexcept;
     void highPassStep() noexcept;
     void clearNonFiniteState() noexcept;
     bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
@@ -202,11 +193,9 @@ private:
     enum Pending : juce::uint32
     {
         pendingHighPass  = 1u << 0,
-        pendingLowPass   = 1u << 1,
-        pendingDrive     = 1u << 2
+        pendingLowPass   = 1u << 1
     };
     std::atomic<juce::uint32> pending { 0 };
-    std::atomic<double> driveTarget { 0.0 };
     double highPassTolerance = 0.0, lowPassTolerance = 0.0;
 
     /** Set by prepare: the first block applies every setting at once instead of gliding to it. */

@@ -172,15 +172,7 @@ namespace
             { "low-pass",          [] (SubProcessor& c, auto& b) { runJuceFilter (*c.lowPassFilter, b); } },
             { "main out",          [mainOutGain] (SubProcessor&, auto& b) { b.applyGain (mainOutGain); } },
             { "Hammer",            [] (SubProcessor& c, auto& b)
-                                   {
-                                       c.transformerBell.process (b);
-                                       c.transformerHighPass.process (b);
-                                       c.driveInGain->process (b);
-                                       c.hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
-                                       c.hammerSaturators.process (b);
-                                       c.hammerDifference.process (b);
-                                       c.driveOutGain->process (b);
-                                   } },
+                                   { c.hammerSection().process (b, true, HammerSection::Rate::base, 0); } },
             { "high-pass",         [] (SubProcessor& c, auto& b) { runJuceFilter (*c.highPassFilter, b); c.subsonicFilter.process (b); } },
             { "trim",              [trimGain] (SubProcessor&, auto& b) { b.applyGain (trimGain); } },
         };
