@@ -7,8 +7,6 @@
 
 namespace
 {
-    constexpr double maxCutoffRatio = 0.476;   // the same limit below Nyquist as the biquads
-
     float decibelsToGain (float dB) noexcept
     {
         return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB);
@@ -61,8 +59,6 @@ SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         mirrors[i].exchange (ParameterTable::rows[i].defaultValue);
 
-    highPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
-    lowPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     mixStage = std::make_unique<MixStage>();
     for (auto& f : controlEnabled)
         f = 1;
@@ -101,33 +97,11 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     for (int b = 0; b < 4; ++b)
         band (b).prepare (spec);
 
-    antiAliasFilter.prepare (spec);
-    antiAliasFilter.setQ (0.728f, 0.728f);
-    {
-        const auto r = (int) spec.sampleRate;
-        float cutoff = 0.0f;
-        if (r == 88200)       cutoff = 41751.66f;
-        else if (r == 96000)  cutoff = 44874.35f;
-        else if (r > 96000)   cutoff = 47251.367f;
-        else if (r > 48000)   cutoff = 41751.66f;
-
-        if (cutoff > 0.0f)
-            antiAliasFilter.setFrequency (cutoff, cutoff);
-    }
-
-    subsonicFilter.prepare (spec);
-    subsonicFilter.setQ ((float) subsonicQ, (float) subsonicQ);
-    subsonicFilter.setFrequency ((float) subsonicFrequency, (float) subsonicFrequency);
+    filters.prepare (spec, isMain);
 
     inputStage.prepare (spec, voicingRangeMin);
     colourStage.prepare (spec, voicingRangeMin);
 
-    lowPassFilter->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-    lowPassFilter->prepare (spec);
-    updateLowPass (0.0);
-    highPassFilter->setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    highPassFilter->prepare (spec);
-    updateHighPass (0.0);
 
     hammer.prepare (spec, isMain);
 
@@ -163,8 +137,6 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
         tremorFilter.setRampsEnabled (false);
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (false);
-        antiAliasFilter.setRampsEnabled (false);
-        subsonicFilter.setRampsEnabled (false);
     }
 
     // Nothing of the audio before this prepare is left in any stage.
@@ -176,13 +148,10 @@ void SubProcessor::reset() noexcept
     tremorFilter.reset();
     for (int b = 0; b < 4; ++b)
         band (b).reset();
-    antiAliasFilter.reset();
-    subsonicFilter.reset();
+    filters.reset();
 
     inputStage.reset();
     colourStage.reset();
-    highPassFilter->reset();
-    lowPassFilter->reset();
     lowShelf.reset();
     highShelf.reset();
 
@@ -291,13 +260,10 @@ void SubProcessor::parameterChanged (int index, float newValue) noexcept
             routeVoicing (newValue);
             break;
 
-        case highPassActive: case highPassStep:
-            pending.fetch_or (pendingHighPass);
-            break;
-
-        case lowPassActive: case lowPassStep:
-            pending.fetch_or (pendingLowPass);
-            break;
+        case highPassActive:  filters.setHighPassActive (newValue != 0.0f); break;
+        case highPassStep:    filters.setHighPassStep (newValue); break;
+        case lowPassActive:   filters.setLowPassActive (newValue != 0.0f); break;
+        case lowPassStep:     filters.setLowPassStep (newValue); break;
 
         case bandType:
         {
@@ -478,41 +444,16 @@ void SubProcessor::updateOversampling()
 }
 
 //==============================================================================
-void SubProcessor::updateHighPass (double tolerance) noexcept
-{
-    const auto step = juce::jlimit (0, (int) hpfStepFreqs.size() - 1, (int) value (ControlIds::iHpFreq));
-    highPassTolerance = tolerance;
-    const auto limit = maxCutoffRatio * processSpec.sampleRate;
-    highPassFilter->setCutoffFrequency (juce::jmin ((double) hpfStepFreqs[(size_t) step], limit));
-    highPassFilter->setResonance ((1.0 + tolerance) * (double) hpfStepQ[(size_t) step]);
-}
-
-void SubProcessor::updateLowPass (double tolerance) noexcept
-{
-    const auto step = juce::jlimit (0, (int) lpfStepFreqs.size() - 1, (int) value (ControlIds::iLpFreq));
-    lowPassTolerance = tolerance;
-    const auto limit = maxCutoffRatio * processSpec.sampleRate;
-    lowPassFilter->setCutoffFrequency (juce::jmin ((double) lpfStepFreqs[(size_t) step], limit));
-    lowPassFilter->setResonance ((1.0 + tolerance) * (double) lpfStepQ[(size_t) step]);
-}
-
 void SubProcessor::applyPendingSettings() noexcept
 {
-    const auto work = pending.exchange (0);
-
-    if ((work & pendingHighPass) != 0)
-        updateHighPass (0.0);
-    if ((work & pendingLowPass) != 0)
-        updateLowPass (0.0);
     const auto settle = settleOnNextBlock.exchange (false);
+    filters.applyPendingSettings (settle);
     hammer.applyPendingSettings (settle);
 
     if (settle)
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
         tremorFilter.setRampsEnabled (false);
-        antiAliasFilter.setRampsEnabled (false);
-        subsonicFilter.setRampsEnabled (false);
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (false);
         mixStage->snapToPendingWet();
@@ -569,21 +510,21 @@ void SubProcessor::updateTolerances() noexcept
     // High-pass and low-pass Q.
     {
         const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) hpfStepTolerances.size() - 1, (int) value (ControlIds::iHpFreq));
+        const auto step = filters.highPassStep();
         const auto d = draw ((double) hpfStepTolerances[(size_t) step]);
         if ((double) DriftSource::elapsed (lastHighPassDrift, now) >= (1.0 + j) * 90.0)
         {
-            updateHighPass (d);
+            filters.setHighPassTolerance (d);
             lastHighPassDrift = now;
         }
     }
     {
         const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) lpfStepTolerances.size() - 1, (int) value (ControlIds::iLpFreq));
+        const auto step = filters.lowPassStep();
         const auto d = draw ((double) lpfStepTolerances[(size_t) step]);
         if ((double) DriftSource::elapsed (lastLowPassDrift, now) >= (1.0 + j) * 90.0)
         {
-            updateLowPass (d);
+            filters.setLowPassTolerance (d);
             lastLowPassDrift = now;
         }
     }
@@ -593,8 +534,7 @@ void SubProcessor::updateTolerances() noexcept
         const auto a = draw (0.003);
         if ((double) DriftSource::elapsed ((juce::uint32) lastSubsonicDrift, now) >= 30.368)
         {
-            const auto f = (float) ((1.0 + a) * subsonicFrequency);
-            subsonicFilter.setFrequency (f, f);
+            filters.setSubsonicTolerance (a);
             lastSubsonicDrift = (double) now;
         }
     }
@@ -644,8 +584,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
     {
         settling = false;
         tremorFilter.setRampsEnabled (true);
-        antiAliasFilter.setRampsEnabled (true);
-        subsonicFilter.setRampsEnabled (true);
+        filters.endSettling();
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (true);
     }
@@ -695,18 +634,13 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     if (value (ControlIds::iHsActive) != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
         highShelf.process (workBuffer);
 
-    if (value (ControlIds::iLpActive) != 0.0f && value (ControlIds::iLpFreq) < (float) (lpfStepFreqs.size() - 1) && flag (flagLpf))
-    {
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        lowPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
+    filters.processLowPass (workBuffer, flag (flagLpf));
 
     const auto hpPosition = (int) value (ControlIds::iHpfPosition);
     if (hpPosition == 0)
-        highPassStep();
+        filters.processHighPass (workBuffer, flag (flagHpf));
 
-    if (processSpec.sampleRate > 48000.0)
-        antiAliasFilter.process (workBuffer);
+    filters.processAntiAlias (workBuffer);
 
     multiply (workBuffer, (double) decibelsToGain (value (ControlIds::iMainOut)));
 
@@ -724,7 +658,7 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     }
 
     if (hpPosition == 1)
-        highPassStep();
+        filters.processHighPass (workBuffer, flag (flagHpf));
 
     auto* output = &workBuffer;
     if (isMain && (dryHeard || ! flag (flagMix)))
@@ -750,17 +684,6 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 
     if (value (ControlIds::iPolarity) != 0.0f)
         multiply (buffer, -1.0);
-}
-
-void SubProcessor::highPassStep() noexcept
-{
-    if (value (ControlIds::iHpActive) != 0.0f && value (ControlIds::iHpFreq) != 0.0f && flag (flagHpf))
-    {
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        highPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
-
-    subsonicFilter.process (workBuffer);
 }
 
 void SubProcessor::processInputTransformer() noexcept
@@ -796,8 +719,7 @@ void SubProcessor::clearNonFiniteState() noexcept
         {
             if (! std::isfinite (data[i]))
             {
-                highPassFilter->reset();
-                lowPassFilter->reset();
+                filters.clearNonFiniteState();
                 hammer.clearNonFiniteState (oversamplingIndex.load());
                 inputOversamplers[(size_t) oversamplingIndex.load()]->reset();
                 return;

@@ -17,6 +17,7 @@
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
 #include "engine/ParameterTable.h"
+#include "engine/chain/FiltersSection.h"
 #include "engine/chain/HammerSection.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
@@ -105,7 +106,6 @@ public:
     Mirror analyserBypassMirror { 0.0f };
 
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
-    double subsonicFrequency = (double) 4.92f, subsonicQ = (double) 0.707f;
     double lastSubsonicDrift = 0.0;
 
     DualBiquad tremorFilter { DualBiquad::peak };
@@ -113,8 +113,6 @@ public:
     EqBand lowMidBand { DualBiquad::peak, "LMB" };
     EqBand highMidBand { DualBiquad::nyquistPeak, "MHB" };
     EqBand highBand { DualBiquad::nyquistPeak, "HB" };
-    DualBiquad antiAliasFilter { DualBiquad::lowPass };
-    DualBiquad subsonicFilter { DualBiquad::highPass };
     juce::uint32 lastTremorUpdate = 0;
 
 private:
@@ -124,7 +122,6 @@ public:
     InputTransformerStage inputStage { dspContext };
     TransformerColourStage colourStage { dspContext };
     juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
-    std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> highPassFilter, lowPassFilter;
     ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
@@ -132,6 +129,7 @@ public:
     std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> inputOversamplers;
 
     HammerSection& hammerSection() noexcept   { return hammer; }
+    FiltersSection& filtersSection() noexcept { return filters; }
     std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
@@ -142,6 +140,7 @@ public:
     std::unique_ptr<MixStage> mixStage;
 
 private:
+    FiltersSection filters;
     HammerSection hammer { dspContext };
     DryOversamplingTwin dryTwin;
 
@@ -172,13 +171,10 @@ private:
 
     // Chain thread.
     void applyPendingSettings() noexcept;
-    void updateHighPass (double tolerance) noexcept;
-    void updateLowPass (double tolerance) noexcept;
     void updateTolerances() noexcept;
     void processBlock (juce::AudioBuffer<double>& block) noexcept;
     void processChain (juce::AudioBuffer<double>& buffer) noexcept;
     void processInputTransformer() noexcept;
-    void highPassStep() noexcept;
     void clearNonFiniteState() noexcept;
     bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
 
@@ -189,14 +185,6 @@ private:
     // Parameter mirrors by host index.
     std::array<Mirror, ControlIds::numParameters> mirrors;
 
-    // Work the router hands to the chain thread.
-    enum Pending : juce::uint32
-    {
-        pendingHighPass  = 1u << 0,
-        pendingLowPass   = 1u << 1
-    };
-    std::atomic<juce::uint32> pending { 0 };
-    double highPassTolerance = 0.0, lowPassTolerance = 0.0;
 
     /** Set by prepare: the first block applies every setting at once instead of gliding to it. */
     std::atomic<bool> settleOnNextBlock { false };

@@ -79,8 +79,8 @@ TEST (ChainDrift, EveryDriftingValueStaysInItsRangeAndIsRedrawnAtItsInterval)
             tremorFrequency.record (ms, chain.tremorFilter.getWorkingFrequency (0));
             tremorGainTrace.record (ms, chain.tremorFilter.getWorkingGain (0));
             tremorQ.record (ms, chain.tremorFilter.getWorkingQ (0));
-            highPassQ.record (ms, chain.highPassFilter->getResonance());
-            subsonic.record (ms, chain.subsonicFilter.getWorkingFrequency (0));
+            highPassQ.record (ms, chain.filtersSection().highPass().getResonance());
+            subsonic.record (ms, chain.filtersSection().subsonic().getWorkingFrequency (0));
             lowBandTolerance.record (ms, chain.lowBand.gainToleranceLeft.load());
             highBandTolerance.record (ms, chain.highBand.gainToleranceRight.load());
             seam.advance (1);
@@ -152,12 +152,6 @@ namespace
 {
     using Stage = std::function<void (SubProcessor&, juce::AudioBuffer<double>&)>;
 
-    void runJuceFilter (juce::dsp::StateVariableTPTFilter<double>& f, juce::AudioBuffer<double>& b)
-    {
-        juce::dsp::AudioBlock<double> block (b);
-        f.process (juce::dsp::ProcessContextReplacing<double> (block));
-    }
-
     /** The measuring chain's stages one by one, in the order the signal passes them (OS off, the HP
         after the Hammer section, 44.1 kHz so no anti-alias filter, every stage switched in). */
     std::vector<std::pair<const char*, Stage>> stagesInOrder (double mainOutGain, double trimGain)
@@ -169,11 +163,11 @@ namespace
                                                                    c.highMidBand.process (b); c.highBand.process (b); } },
             { "colour",            [] (SubProcessor& c, auto& b) { c.colourStage.process (b); } },
             { "shelves",           [] (SubProcessor& c, auto& b) { c.lowShelf.process (b); c.highShelf.process (b); } },
-            { "low-pass",          [] (SubProcessor& c, auto& b) { runJuceFilter (*c.lowPassFilter, b); } },
+            { "low-pass",          [] (SubProcessor& c, auto& b) { c.filtersSection().processLowPass (b, true); } },
             { "main out",          [mainOutGain] (SubProcessor&, auto& b) { b.applyGain (mainOutGain); } },
             { "Hammer",            [] (SubProcessor& c, auto& b)
                                    { c.hammerSection().process (b, true, HammerSection::Rate::base, 0); } },
-            { "high-pass",         [] (SubProcessor& c, auto& b) { runJuceFilter (*c.highPassFilter, b); c.subsonicFilter.process (b); } },
+            { "high-pass",         [] (SubProcessor& c, auto& b) { c.filtersSection().processHighPass (b, true); } },
             { "trim",              [trimGain] (SubProcessor&, auto& b) { b.applyGain (trimGain); } },
         };
     }
