@@ -1,42 +1,17 @@
 #include "engine/SubProcessor.h"
 
+#include "engine/chain/BufferTools.h"
 #include "engine/dsp/Tolerance.h"
 
 #include <cmath>
 #include <span>
 
+using chain::copyInto;
+using chain::decibelsToGain;
+using chain::multiply;
+
 namespace
 {
-    float decibelsToGain (float dB) noexcept
-    {
-        return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB);
-    }
-
-    void multiply (juce::AudioBuffer<double>& buffer, double gain) noexcept
-    {
-        if (buffer.hasBeenCleared())
-            return;
-
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), gain, buffer.getNumSamples());
-    }
-
-    /** `destination` takes the source's shape and samples, keeping its allocation (prepared size). */
-    void copyInto (juce::AudioBuffer<double>& destination, const juce::AudioBuffer<double>& source) noexcept
-    {
-        destination.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);
-        for (int ch = 0; ch < source.getNumChannels(); ++ch)
-            destination.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
-    }
-
-    /** A plain buffer view of (part of) an oversampled block, for stages that take buffers. */
-    juce::AudioBuffer<double> viewOf (juce::dsp::AudioBlock<double>& block, int numChannels) noexcept
-    {
-        double* channels[2] = { block.getChannelPointer (0),
-                                numChannels > 1 ? block.getChannelPointer (1) : nullptr };
-        return { channels, numChannels, (int) block.getNumSamples() };
-    }
-
     constexpr const char* controlFlagIds[] = {
         "vx_k580_mix_sldr", "vx_k580_lpf_btn",
         "vx_k580_eq4freq_sldr", "vx_k580_eq4stpfreq_sldr", "vx_k580_eq4gain_sldr",
@@ -70,12 +45,6 @@ SubProcessor::~SubProcessor() = default;
 
 void SubProcessor::createDelaysAndOversamplers()
 {
-    for (int e = 0; e < numOversamplingExponents; ++e)
-    {
-        inputOversamplers[(size_t) e] = DryOversamplingTwin::makeOversampler (e);
-        inputOversamplers[(size_t) e]->reset();
-    }
-
     dryDelay = std::make_unique<CompensationDelayLine> (500);
     bypassDelay = std::make_unique<CompensationDelayLine> (500);
 }
@@ -93,13 +62,12 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     workBuffer.setSize (channels, blockSize);
     dryBuffer.setSize (channels, blockSize);
 
-    tremorFilter.prepare (spec);
+    input.prepare (spec, voicingRangeMin, isMain);
     for (int b = 0; b < 4; ++b)
         band (b).prepare (spec);
 
     filters.prepare (spec, isMain);
 
-    inputStage.prepare (spec, voicingRangeMin);
     colourStage.prepare (spec, voicingRangeMin);
 
 
@@ -115,11 +83,6 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     dryDelay->prepare (spec);
     bypassDelay->prepare (spec);
 
-    for (auto& os : inputOversamplers)
-    {
-        os->initProcessing ((size_t) blockSize);
-        os->reset();
-    }
     dryTwin.prepare (blockSize);
 
     updateOversampling();
@@ -134,7 +97,6 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     else
     {
         // The measuring chain shows every setting at once.
-        tremorFilter.setRampsEnabled (false);
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (false);
     }
@@ -145,12 +107,11 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
 
 void SubProcessor::reset() noexcept
 {
-    tremorFilter.reset();
+    input.reset();
     for (int b = 0; b < 4; ++b)
         band (b).reset();
     filters.reset();
 
-    inputStage.reset();
     colourStage.reset();
     lowShelf.reset();
     highShelf.reset();
@@ -159,8 +120,6 @@ void SubProcessor::reset() noexcept
 
     dryDelay->reset();
     bypassDelay->reset();
-    for (auto& os : inputOversamplers)
-        os->reset();
     dryTwin.reset();
 
     mixStage->reset();
@@ -334,8 +293,7 @@ void SubProcessor::routeBandGain (int b)
 
 void SubProcessor::routeVoicing (float v)
 {
-    inputStage.voicingSaturator.setVoicing (v);
-    inputStage.drivePair.setAmount (v > 0.0f ? v * 0.0495f / voicingRangeMax + 0.0005f : 0.0005f);
+    input.setVoicing (v, voicingRangeMax);
 
     colourStage.voicingSaturator.setVoicing (0.0f);
     const auto n = (v - voicingRangeMin) / (voicingRangeMax - voicingRangeMin);
@@ -422,7 +380,7 @@ void SubProcessor::updateOversampling()
     {
         oversamplingIndex = exponent;
         hammer.resetOversampler (exponent);
-        inputOversamplers[(size_t) exponent]->reset();
+        input.resetOversampler (exponent);
     }
 
     // Only oversamplers that really run are counted, and only counted ones run: the input one is
@@ -447,17 +405,16 @@ void SubProcessor::updateOversampling()
 void SubProcessor::applyPendingSettings() noexcept
 {
     const auto settle = settleOnNextBlock.exchange (false);
+    input.applyPendingSettings (settle);
     filters.applyPendingSettings (settle);
     hammer.applyPendingSettings (settle);
 
     if (settle)
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        tremorFilter.setRampsEnabled (false);
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (false);
         mixStage->snapToPendingWet();
-        inputStage.reset();
         colourStage.reset();
         settling = true;
     }
@@ -500,9 +457,7 @@ void SubProcessor::updateTolerances() noexcept
             const auto f = (float) ((t * 15.57 + 7.83) * (1.0 + s));
             const auto g = (float) ((1.0 + s) * (t + 1.0));
             const auto q = (float) ((1.0 + s) * 0.9);
-            tremorFilter.setFrequency (f, f);
-            tremorFilter.setGain (g, g);
-            tremorFilter.setQ (q, q);
+            input.setTremor (f, g, q);
             lastTremorUpdate = now;
         }
     }
@@ -583,7 +538,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
     if (settling)
     {
         settling = false;
-        tremorFilter.setRampsEnabled (true);
+        input.endSettling();
         filters.endSettling();
         for (int b = 0; b < 4; ++b)
             band (b).setRampsEnabled (true);
@@ -612,10 +567,8 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 
     updateTolerances();
 
-    if (flag (flagTremorGain))
-        tremorFilter.process (workBuffer);
-
-    processInputTransformer();
+    input.process (workBuffer, flag (flagTremorGain), flag (flagVoicing), inputOversamplerRuns.load(),
+                   oversamplingIndex.load());
 
     const ControlFlag bandFlags[4][3] = {
         { flagEq1Freq, flagEq1StepFreq, flagEq1Gain },
@@ -686,28 +639,6 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
         multiply (buffer, -1.0);
 }
 
-void SubProcessor::processInputTransformer() noexcept
-{
-    if (! inputOversamplerRuns.load())
-    {
-        if (flag (flagVoicing))
-            inputStage.process (workBuffer);
-        return;
-    }
-
-    auto& os = *inputOversamplers[(size_t) oversamplingIndex.load()];
-    juce::dsp::AudioBlock<double> base (workBuffer);
-    auto up = os.processSamplesUp (base);
-
-    if (flag (flagVoicing))
-    {
-        auto view = viewOf (up, workBuffer.getNumChannels());
-        inputStage.process (view);
-    }
-
-    os.processSamplesDown (base);
-}
-
 void SubProcessor::clearNonFiniteState() noexcept
 {
     // A block of NaN or infinity must not leave the JUCE filters and the oversamplers producing NaN
@@ -721,7 +652,7 @@ void SubProcessor::clearNonFiniteState() noexcept
             {
                 filters.clearNonFiniteState();
                 hammer.clearNonFiniteState (oversamplingIndex.load());
-                inputOversamplers[(size_t) oversamplingIndex.load()]->reset();
+                input.resetOversampler (oversamplingIndex.load());
                 return;
             }
         }

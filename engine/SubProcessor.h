@@ -19,6 +19,7 @@
 #include "engine/ParameterTable.h"
 #include "engine/chain/FiltersSection.h"
 #include "engine/chain/HammerSection.h"
+#include "engine/chain/InputSection.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
 #include "engine/dsp/DryOversamplingTwin.h"
@@ -108,7 +109,6 @@ public:
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     double lastSubsonicDrift = 0.0;
 
-    DualBiquad tremorFilter { DualBiquad::peak };
     EqBand lowBand { DualBiquad::peak, "LB" };
     EqBand lowMidBand { DualBiquad::peak, "LMB" };
     EqBand highMidBand { DualBiquad::nyquistPeak, "MHB" };
@@ -119,17 +119,16 @@ private:
     stk::DSPContext& dspContext;
 
 public:
-    InputTransformerStage inputStage { dspContext };
     TransformerColourStage colourStage { dspContext };
     juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
     ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
     static constexpr int numOversamplingExponents = HammerSection::numOversamplingExponents;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> inputOversamplers;
 
     HammerSection& hammerSection() noexcept   { return hammer; }
     FiltersSection& filtersSection() noexcept { return filters; }
+    InputSection& inputSection() noexcept     { return input; }
     std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
@@ -140,6 +139,7 @@ public:
     std::unique_ptr<MixStage> mixStage;
 
 private:
+    InputSection input { dspContext };
     FiltersSection filters;
     HammerSection hammer { dspContext };
     DryOversamplingTwin dryTwin;
@@ -174,7 +174,6 @@ private:
     void updateTolerances() noexcept;
     void processBlock (juce::AudioBuffer<double>& block) noexcept;
     void processChain (juce::AudioBuffer<double>& buffer) noexcept;
-    void processInputTransformer() noexcept;
     void clearNonFiniteState() noexcept;
     bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
 

@@ -76,9 +76,9 @@ TEST (ChainDrift, EveryDriftingValueStaysInItsRangeAndIsRedrawnAtItsInterval)
             block.clear();
             chain.process (block);
 
-            tremorFrequency.record (ms, chain.tremorFilter.getWorkingFrequency (0));
-            tremorGainTrace.record (ms, chain.tremorFilter.getWorkingGain (0));
-            tremorQ.record (ms, chain.tremorFilter.getWorkingQ (0));
+            tremorFrequency.record (ms, chain.inputSection().tremor().getWorkingFrequency (0));
+            tremorGainTrace.record (ms, chain.inputSection().tremor().getWorkingGain (0));
+            tremorQ.record (ms, chain.inputSection().tremor().getWorkingQ (0));
             highPassQ.record (ms, chain.filtersSection().highPass().getResonance());
             subsonic.record (ms, chain.filtersSection().subsonic().getWorkingFrequency (0));
             lowBandTolerance.record (ms, chain.lowBand.gainToleranceLeft.load());
@@ -157,8 +157,8 @@ namespace
     std::vector<std::pair<const char*, Stage>> stagesInOrder (double mainOutGain, double trimGain)
     {
         return {
-            { "tremor",            [] (SubProcessor& c, auto& b) { c.tremorFilter.process (b); } },
-            { "input transformer", [] (SubProcessor& c, auto& b) { c.inputStage.process (b); } },
+            { "tremor",            [] (SubProcessor& c, auto& b) { c.inputSection().process (b, true, false, false, 0); } },
+            { "input transformer", [] (SubProcessor& c, auto& b) { c.inputSection().process (b, false, true, false, 0); } },
             { "bands",             [] (SubProcessor& c, auto& b) { c.lowBand.process (b); c.lowMidBand.process (b);
                                                                    c.highMidBand.process (b); c.highBand.process (b); } },
             { "colour",            [] (SubProcessor& c, auto& b) { c.colourStage.process (b); } },
