@@ -63,22 +63,14 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     dryBuffer.setSize (channels, blockSize);
 
     input.prepare (spec, voicingRangeMin, isMain);
-    for (int b = 0; b < 4; ++b)
-        band (b).prepare (spec);
+    equaliser.prepare (spec, voicingRangeMin, isMain);
 
     filters.prepare (spec, isMain);
 
-    colourStage.prepare (spec, voicingRangeMin);
 
 
     hammer.prepare (spec, isMain);
 
-    lowShelf.setOutputForm (ModelledSvf<double>::lowShelf);
-    highShelf.setOutputForm (ModelledSvf<double>::highShelf);
-    lowShelf.prepare (spec);
-    highShelf.prepare (spec);
-    lowShelf.setRampedGainEnabled (isMain);
-    highShelf.setRampedGainEnabled (isMain);
 
     dryDelay->prepare (spec);
     bypassDelay->prepare (spec);
@@ -97,8 +89,6 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     else
     {
         // The measuring chain shows every setting at once.
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (false);
     }
 
     // Nothing of the audio before this prepare is left in any stage.
@@ -108,13 +98,9 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
 void SubProcessor::reset() noexcept
 {
     input.reset();
-    for (int b = 0; b < 4; ++b)
-        band (b).reset();
+    equaliser.reset();
     filters.reset();
 
-    colourStage.reset();
-    lowShelf.reset();
-    highShelf.reset();
 
     hammer.reset();
 
@@ -130,33 +116,9 @@ void SubProcessor::reset() noexcept
 }
 
 //==============================================================================
-EqBand& SubProcessor::band (int index) noexcept
-{
-    switch (index)
-    {
-        case 0:  return lowBand;
-        case 1:  return lowMidBand;
-        case 2:  return highMidBand;
-        default: return highBand;
-    }
-}
-
 const Mirror* SubProcessor::mirrorFor (int index) const noexcept
 {
     return index >= 0 && index < (int) ControlIds::numParameters ? &mirrors[(size_t) index] : nullptr;
-}
-
-float SubProcessor::findNearestStep (const float* table, int size, int frequency) noexcept
-{
-    if (size <= 0)
-        return (float) frequency;
-
-    int best = 0;
-    for (int i = 1; i < size; ++i)
-        if (std::abs (table[i] - (float) frequency) < std::abs (table[best] - (float) frequency))
-            best = i;
-
-    return table[best];
 }
 
 //==============================================================================
@@ -201,19 +163,11 @@ void SubProcessor::parameterChanged (int index, float newValue) noexcept
             updateOversampling();
             break;
 
-        case bandStepSwitch:
-        case bandFrequency:
-            routeBandFrequency (b);
-            break;
-
-        case bandActive:
-            // The band applies it at its next filter update.
-            band (b).off = newValue == 0.0f;
-            break;
-
-        case bandGain:
-            routeBandGain (b);
-            break;
+        case bandStepSwitch:  equaliser.setBandStepSwitch (b, newValue); break;
+        case bandFrequency:   equaliser.setBandFrequency (b, newValue); break;
+        case bandActive:      equaliser.setBandActive (b, newValue != 0.0f); break;
+        case bandGain:        equaliser.setBandGain (b, newValue); break;
+        case bandType:        equaliser.setBandType (b, (int) newValue); break;
 
         case voicing:
             routeVoicing (newValue);
@@ -224,81 +178,31 @@ void SubProcessor::parameterChanged (int index, float newValue) noexcept
         case lowPassActive:   filters.setLowPassActive (newValue != 0.0f); break;
         case lowPassStep:     filters.setLowPassStep (newValue); break;
 
-        case bandType:
-        {
-            auto& eq = band (b);
-            const auto type = (int) newValue;
-            eq.type = type;
-            eq.setCascade (type != EqBand::peakType);
-            eq.updateFilters();
-            break;
-        }
-
-        case lowShelfFrequency:   lowShelf.setCutoffFrequency (newValue); break;
-        case lowShelfGain:        lowShelf.setGain (newValue); break;
-        case highShelfFrequency:  highShelf.setCutoffFrequency (newValue); break;
-        case highShelfGain:       highShelf.setGain (newValue); break;
+        case lowShelfActive:      equaliser.setLowShelfActive (newValue != 0.0f); break;
+        case lowShelfFrequency:   equaliser.setLowShelfFrequency (newValue); break;
+        case lowShelfGain:        equaliser.setLowShelfGain (newValue); break;
+        case highShelfActive:     equaliser.setHighShelfActive (newValue != 0.0f); break;
+        case highShelfFrequency:  equaliser.setHighShelfFrequency (newValue); break;
+        case highShelfGain:       equaliser.setHighShelfGain (newValue); break;
 
         case mix:
             mixStage->setWetProportion (1.0f - newValue / 100.0f);
             break;
 
         case dualMono:
-        {
-            const bool dual = newValue != 0.0f;
-            for (int i = 0; i < 4; ++i)
-                band (i).dualMono = dual;   // applied at each band's next filter update
+            equaliser.setDualMono (newValue != 0.0f);
             break;
-        }
 
-        case none: case polarity: case tremorGain: case highPassPosition: case lowShelfActive:
-        case highShelfActive: case mainOut: case trimOut:
+        case none: case polarity: case tremorGain: case highPassPosition: case mainOut: case trimOut:
             break;   // read by the block process
     }
-}
-
-void SubProcessor::routeBandFrequency (int b)
-{
-    auto f = value (ControlIds::iEq1Freq + b);
-
-    if (value (ControlIds::iLbStep + b) != 0.0f)
-    {
-        const auto hz = (int) f;
-        switch (b)
-        {
-            case 0:  f = findNearestStep (lbStepFreqsActual, hz); break;
-            case 1:  f = findNearestStep (lmbStepFreqsActual, hz); break;
-            case 2:  f = findNearestStep (hmbStepFreqsActual, hz); break;
-            default: f = findNearestStep (hbStepFreqsActual, hz); break;
-        }
-    }
-
-    band (b).frequency = f;
-    band (b).updateFilters();
-}
-
-void SubProcessor::routeBandGain (int b)
-{
-    auto g = value (ControlIds::iEq1Gain + b);
-
-    if (huntingBand.load() == b + 1)
-    {
-        if (huntingMode.load() == 0)       g = 12.0f;
-        else if (huntingMode.load() == 1)  g = -12.0f;
-    }
-
-    band (b).gain = g;
-    band (b).updateFilters();
 }
 
 void SubProcessor::routeVoicing (float v)
 {
     input.setVoicing (v, voicingRangeMax);
 
-    colourStage.voicingSaturator.setVoicing (0.0f);
-    const auto n = (v - voicingRangeMin) / (voicingRangeMax - voicingRangeMin);
-    colourStage.differenceSaturator.setDrive (n, colourStage.voicingSaturator.getAmountB(),
-                                              colourStage.voicingSaturator.getAmountA());
+    equaliser.setVoicing (v, voicingRangeMin, voicingRangeMax);
 
     hammer.setVoicing (v);
 }
@@ -333,20 +237,12 @@ bool SubProcessor::isControlEnabled (const juce::String& id) const
 
 void SubProcessor::setHuntingBand (int b, int mode)
 {
-    huntingBand = b;
-    huntingMode = mode;
-
-    if (b >= 1 && b <= 4)
-        routeBandGain (b - 1);
+    equaliser.setHuntingBand (b, mode);
 }
 
 void SubProcessor::clearHunting()
 {
-    huntingBand = -1;
-    huntingMode = 2;
-
-    for (int b = 0; b < 4; ++b)
-        routeBandGain (b);
+    equaliser.clearHunting();
 }
 
 namespace
@@ -406,16 +302,14 @@ void SubProcessor::applyPendingSettings() noexcept
 {
     const auto settle = settleOnNextBlock.exchange (false);
     input.applyPendingSettings (settle);
+    equaliser.applyPendingSettings (settle);
     filters.applyPendingSettings (settle);
     hammer.applyPendingSettings (settle);
 
     if (settle)
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (false);
         mixStage->snapToPendingWet();
-        colourStage.reset();
         settling = true;
     }
 }
@@ -435,14 +329,11 @@ void SubProcessor::updateTolerances() noexcept
 
     for (const auto& d : drifts)
     {
-        auto& b = band (d.band);
-        const auto gain = value (ControlIds::iEq1Gain + d.band);
+        const auto gain = equaliser.gainSetting (d.band);
         const auto left = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
         const auto right = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
-        b.gainToleranceLeft = (float) left;
-        b.gainToleranceRight = (float) right;
-        b.driftJitter = (float) randomTolerance ((double) 0.15f);
-        b.driftPeriod = d.period;
+        const auto jitter = randomTolerance ((double) 0.15f);
+        equaliser.setBandTolerances (d.band, (float) left, (float) right, (float) jitter, d.period);
     }
 
     const auto now = DriftSource::now();
@@ -540,8 +431,7 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
         settling = false;
         input.endSettling();
         filters.endSettling();
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (true);
+        equaliser.endSettling();
     }
 }
 
@@ -570,22 +460,14 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     input.process (workBuffer, flag (flagTremorGain), flag (flagVoicing), inputOversamplerRuns.load(),
                    oversamplingIndex.load());
 
-    const ControlFlag bandFlags[4][3] = {
-        { flagEq1Freq, flagEq1StepFreq, flagEq1Gain },
-        { flagEq2Freq, flagEq2StepFreq, flagEq2Gain },
-        { flagEq3Freq, flagEq3StepFreq, flagEq3Gain },
-        { flagEq4Freq, flagEq4StepFreq, flagEq4Gain },
-    };
-    for (int b = 0; b < 4; ++b)
-        if (flag (bandFlags[b][0]) || flag (bandFlags[b][1]) || flag (bandFlags[b][2]))
-            band (b).process (workBuffer);
-
-    colourStage.process (workBuffer);
-
-    if (value (ControlIds::iLsActive) != 0.0f && flag (flagLsFreq) && flag (flagLsGain))
-        lowShelf.process (workBuffer);
-    if (value (ControlIds::iHsActive) != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
-        highShelf.process (workBuffer);
+    // A band runs while any of its controls is enabled.
+    const auto bandOn = [this] (ControlFlag a, ControlFlag b, ControlFlag c) { return flag (a) || flag (b) || flag (c); };
+    equaliser.processBands (workBuffer, { bandOn (flagEq1Freq, flagEq1StepFreq, flagEq1Gain),
+                                          bandOn (flagEq2Freq, flagEq2StepFreq, flagEq2Gain),
+                                          bandOn (flagEq3Freq, flagEq3StepFreq, flagEq3Gain),
+                                          bandOn (flagEq4Freq, flagEq4StepFreq, flagEq4Gain) });
+    equaliser.processColour (workBuffer);
+    equaliser.processShelves (workBuffer, flag (flagLsFreq) && flag (flagLsGain), flag (flagHsFreq) && flag (flagHsGain));
 
     filters.processLowPass (workBuffer, flag (flagLpf));
 

@@ -18,6 +18,7 @@
 #include "engine/Mirror.h"
 #include "engine/ParameterTable.h"
 #include "engine/chain/FiltersSection.h"
+#include "engine/chain/EqualiserSection.h"
 #include "engine/chain/HammerSection.h"
 #include "engine/chain/InputSection.h"
 #include "engine/dsp/CompensationDelayLine.h"
@@ -80,7 +81,10 @@ public:
     const juce::String& getChainName() const noexcept   { return chainName; }
 
     /** The entry of a step table nearest to the frequency; the first of equal distances wins. */
-    static float findNearestStep (const float* table, int size, int frequency) noexcept;
+    static float findNearestStep (const float* table, int size, int frequency) noexcept
+    {
+        return EqualiserSection::findNearestStep (table, size, frequency);
+    }
     template <size_t N>
     static float findNearestStep (const std::array<float, N>& table, int frequency) noexcept
     {
@@ -109,19 +113,13 @@ public:
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
     double lastSubsonicDrift = 0.0;
 
-    EqBand lowBand { DualBiquad::peak, "LB" };
-    EqBand lowMidBand { DualBiquad::peak, "LMB" };
-    EqBand highMidBand { DualBiquad::nyquistPeak, "MHB" };
-    EqBand highBand { DualBiquad::nyquistPeak, "HB" };
     juce::uint32 lastTremorUpdate = 0;
 
 private:
     stk::DSPContext& dspContext;
 
 public:
-    TransformerColourStage colourStage { dspContext };
     juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
-    ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
     std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
     static constexpr int numOversamplingExponents = HammerSection::numOversamplingExponents;
@@ -129,6 +127,8 @@ public:
     HammerSection& hammerSection() noexcept   { return hammer; }
     FiltersSection& filtersSection() noexcept { return filters; }
     InputSection& inputSection() noexcept     { return input; }
+    EqualiserSection& equaliserSection() noexcept               { return equaliser; }
+    const EqualiserSection& equaliserSection() const noexcept   { return equaliser; }
     std::atomic<int> oversamplingIndex { 0 };
 
     /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
@@ -140,6 +140,7 @@ public:
 
 private:
     InputSection input { dspContext };
+    EqualiserSection equaliser { dspContext };
     FiltersSection filters;
     HammerSection hammer { dspContext };
     DryOversamplingTwin dryTwin;
@@ -161,12 +162,8 @@ public:
     /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
     std::atomic<int> latencySamples { 0 };
 
-    std::atomic<int> huntingBand { 0 }, huntingMode { 2 };
 
 private:
-    EqBand& band (int index) noexcept;
-    void routeBandFrequency (int band);
-    void routeBandGain (int band);
     void routeVoicing (float v);
 
     // Chain thread.

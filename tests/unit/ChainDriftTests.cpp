@@ -81,8 +81,8 @@ TEST (ChainDrift, EveryDriftingValueStaysInItsRangeAndIsRedrawnAtItsInterval)
             tremorQ.record (ms, chain.inputSection().tremor().getWorkingQ (0));
             highPassQ.record (ms, chain.filtersSection().highPass().getResonance());
             subsonic.record (ms, chain.filtersSection().subsonic().getWorkingFrequency (0));
-            lowBandTolerance.record (ms, chain.lowBand.gainToleranceLeft.load());
-            highBandTolerance.record (ms, chain.highBand.gainToleranceRight.load());
+            lowBandTolerance.record (ms, chain.equaliserSection().band (0).gainToleranceLeft.load());
+            highBandTolerance.record (ms, chain.equaliserSection().band (3).gainToleranceRight.load());
             seam.advance (1);
         }
 
@@ -159,10 +159,9 @@ namespace
         return {
             { "tremor",            [] (SubProcessor& c, auto& b) { c.inputSection().process (b, true, false, false, 0); } },
             { "input transformer", [] (SubProcessor& c, auto& b) { c.inputSection().process (b, false, true, false, 0); } },
-            { "bands",             [] (SubProcessor& c, auto& b) { c.lowBand.process (b); c.lowMidBand.process (b);
-                                                                   c.highMidBand.process (b); c.highBand.process (b); } },
-            { "colour",            [] (SubProcessor& c, auto& b) { c.colourStage.process (b); } },
-            { "shelves",           [] (SubProcessor& c, auto& b) { c.lowShelf.process (b); c.highShelf.process (b); } },
+            { "bands",             [] (SubProcessor& c, auto& b) { c.equaliserSection().processBands (b, { true, true, true, true }); } },
+            { "colour",            [] (SubProcessor& c, auto& b) { c.equaliserSection().processColour (b); } },
+            { "shelves",           [] (SubProcessor& c, auto& b) { c.equaliserSection().processShelves (b, true, true); } },
             { "low-pass",          [] (SubProcessor& c, auto& b) { c.filtersSection().processLowPass (b, true); } },
             { "main out",          [mainOutGain] (SubProcessor&, auto& b) { b.applyGain (mainOutGain); } },
             { "Hammer",            [] (SubProcessor& c, auto& b)
