@@ -313,8 +313,7 @@ void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 
 void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
 {
-    if (mainChain.value (ControlIds::iOversampling) != 0.0f)
-        mainChain.bypassDelay->process (chunk);
+    mainChain.processHostBypass (chunk);
 }
 
 template <typename Sample>

@@ -34,7 +34,6 @@ SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         mirrors[i].exchange (ParameterTable::rows[i].defaultValue);
 
-    mixStage = std::make_unique<MixStage>();
     for (auto& f : controlEnabled)
         f = 1;
 
@@ -45,8 +44,6 @@ SubProcessor::~SubProcessor() = default;
 
 void SubProcessor::createDelaysAndOversamplers()
 {
-    dryDelay = std::make_unique<CompensationDelayLine> (500);
-    bypassDelay = std::make_unique<CompensationDelayLine> (500);
 }
 
 //==============================================================================
@@ -58,9 +55,7 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     processSpec = spec;
     const auto channels = (int) spec.numChannels;
     const auto blockSize = (int) spec.maximumBlockSize;
-    bypassBuffer.setSize (channels, blockSize);
     workBuffer.setSize (channels, blockSize);
-    dryBuffer.setSize (channels, blockSize);
 
     input.prepare (spec, voicingRangeMin, isMain);
     equaliser.prepare (spec, voicingRangeMin, isMain);
@@ -72,14 +67,11 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     hammer.prepare (spec, isMain);
 
 
-    dryDelay->prepare (spec);
-    bypassDelay->prepare (spec);
+    output.prepare (spec);
 
-    dryTwin.prepare (blockSize);
 
     updateOversampling();
 
-    mixStage->prepare (spec);
 
     if (isMain)
     {
@@ -104,11 +96,8 @@ void SubProcessor::reset() noexcept
 
     hammer.reset();
 
-    dryDelay->reset();
-    bypassDelay->reset();
-    dryTwin.reset();
+    output.reset();
 
-    mixStage->reset();
 
     // The audio chain's coefficient ramps and mix snap to their settings at its next block.
     if (isMain)
@@ -186,14 +175,18 @@ void SubProcessor::parameterChanged (int index, float newValue) noexcept
         case highShelfGain:       equaliser.setHighShelfGain (newValue); break;
 
         case mix:
-            mixStage->setWetProportion (1.0f - newValue / 100.0f);
+            output.setMix (newValue);
             break;
 
         case dualMono:
             equaliser.setDualMono (newValue != 0.0f);
             break;
 
-        case none: case polarity: case tremorGain: case highPassPosition: case mainOut: case trimOut:
+        case mainOut:   output.setMainOut (newValue); break;
+        case trimOut:   output.setTrimOut (newValue); break;
+        case polarity:  output.setPolarity (newValue != 0.0f); break;
+
+        case none: case tremorGain: case highPassPosition:
             break;   // read by the block process
     }
 }
@@ -286,14 +279,12 @@ void SubProcessor::updateOversampling()
 
     // The whole number of samples nearest the real delay of the oversamplers that run (their
     // fractional latencies, truncated and added, fall short of it by a sample or more).
-    const auto latency = dryTwin.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
+    const auto latency = output.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
 
     inputOversamplerRuns = inputRuns;
     hammerOversamplerRuns = hammerRuns;
 
-    // The dry copy passes the same oversampler pairs as the wet path, which delay it as much.
-    dryDelay->setDelay (0, -1);
-    bypassDelay->setDelay (latency, -1);
+    output.setLatency (latency);
     latencySamples = latency;
 }
 
@@ -303,13 +294,13 @@ void SubProcessor::applyPendingSettings() noexcept
     const auto settle = settleOnNextBlock.exchange (false);
     input.applyPendingSettings (settle);
     equaliser.applyPendingSettings (settle);
+    output.applyPendingSettings (settle);
     filters.applyPendingSettings (settle);
     hammer.applyPendingSettings (settle);
 
     if (settle)
     {
         // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        mixStage->snapToPendingWet();
         settling = true;
     }
 }
@@ -403,22 +394,22 @@ void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
     }
 }
 
+void SubProcessor::processHostBypass (juce::AudioBuffer<double>& block) noexcept
+{
+    // Oversampling on, the host's bypass keeps the latency the host compensates.
+    if (value (ControlIds::iOversampling) != 0.0f)
+        output.delayByLatency (block);
+}
+
 void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 {
-    const auto numChannels = block.getNumChannels();
-    const auto numSamples = block.getNumSamples();
-
     applyPendingSettings();
 
-    hammer.advanceDrive (numSamples);
+    hammer.advanceDrive (block.getNumSamples());
 
     if (value (ControlIds::iBypass) != 0.0f)
     {
-        dryTwin.rest();
-        copyInto (bypassBuffer, block);
-        bypassDelay->process (bypassBuffer);
-        for (int ch = 0; ch < numChannels; ++ch)
-            block.copyFrom (ch, 0, bypassBuffer, ch, 0, numSamples);
+        output.processBypass (block);
     }
     else
     {
@@ -441,19 +432,12 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 
     // The dry copy is kept only while the mix lets it be heard. It passes an up/down pair for each
     // oversampler the wet path passes, so that the two agree in phase and a blend cannot comb.
-    const bool dryHeard = isMain && flag (flagMix) && ! mixStage->isFullyWet();
+    const bool dryHeard = isMain && flag (flagMix) && output.isDryHeard();
     if (dryHeard)
-    {
-        copyInto (dryBuffer, workBuffer);
-        const auto pairs = (inputOversamplerRuns.load() ? 1 : 0) + (hammerOversamplerRuns.load() ? 1 : 0);
-        dryTwin.process (dryBuffer, oversamplingIndex.load(), pairs);
-        if (dryDelay->getDelay (0) != 0 || dryDelay->getDelay (1) != 0)
-            dryDelay->process (dryBuffer);
-    }
+        output.takeDry (workBuffer, oversamplingIndex.load(),
+                        (inputOversamplerRuns.load() ? 1 : 0) + (hammerOversamplerRuns.load() ? 1 : 0));
     else
-    {
-        dryTwin.rest();
-    }
+        output.restDry();
 
     updateTolerances();
 
@@ -477,7 +461,7 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 
     filters.processAntiAlias (workBuffer);
 
-    multiply (workBuffer, (double) decibelsToGain (value (ControlIds::iMainOut)));
+    output.applyMainOut (workBuffer);
 
     if (value (ControlIds::iHammerActive) != 0.0f)
     {
@@ -495,30 +479,7 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
     if (hpPosition == 1)
         filters.processHighPass (workBuffer, flag (flagHpf));
 
-    auto* output = &workBuffer;
-    if (isMain && (dryHeard || ! flag (flagMix)))
-    {
-        copyInto (mixStage->getWetBuffer(), workBuffer);
-        if (flag (flagMix))
-        {
-            mixStage->process (dryBuffer);
-        }
-        else
-        {
-            mixStage->process (workBuffer);
-            copyInto (dryBuffer, workBuffer);
-        }
-        output = &dryBuffer;
-    }
-    // Otherwise the mix is the processed signal alone (wet x 1 + dry x 0), so it is left as it is.
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        buffer.copyFrom (ch, 0, *output, ch, 0, buffer.getNumSamples());
-
-    multiply (buffer, (double) decibelsToGain (value (ControlIds::iTrimOut)));
-
-    if (value (ControlIds::iPolarity) != 0.0f)
-        multiply (buffer, -1.0);
+    output.finish (workBuffer, buffer, isMain && (dryHeard || ! flag (flagMix)), flag (flagMix));
 }
 
 void SubProcessor::clearNonFiniteState() noexcept

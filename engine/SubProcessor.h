@@ -21,6 +21,7 @@
 #include "engine/chain/EqualiserSection.h"
 #include "engine/chain/HammerSection.h"
 #include "engine/chain/InputSection.h"
+#include "engine/chain/OutputSection.h"
 #include "engine/dsp/CompensationDelayLine.h"
 #include "engine/dsp/DSPContext.h"
 #include "engine/dsp/DryOversamplingTwin.h"
@@ -59,6 +60,10 @@ public:
         the chain, or with the chain stopped (the caller holds the lock that process runs under).
         No allocation. */
     void reset() noexcept;
+
+    /** The host's bypass of a block of at most the prepared size: delayed by the latency while
+        oversampling is on, so that it stays in time. Audio thread, callback lock held. */
+    void processHostBypass (juce::AudioBuffer<double>& block) noexcept;
 
     /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
         form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
@@ -120,7 +125,6 @@ private:
 
 public:
     juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
-    std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
 
     static constexpr int numOversamplingExponents = HammerSection::numOversamplingExponents;
 
@@ -136,16 +140,15 @@ public:
     const juce::CriticalSection* oversamplingLock = &ownLock;
     juce::CriticalSection ownLock;
 
-    std::unique_ptr<MixStage> mixStage;
 
 private:
     InputSection input { dspContext };
     EqualiserSection equaliser { dspContext };
     FiltersSection filters;
     HammerSection hammer { dspContext };
-    DryOversamplingTwin dryTwin;
+    OutputSection output;
 
-    juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
+    juce::AudioBuffer<double> workBuffer;
 
 public:
     // Control-enable flags, in this order (IDs without their "vx_k580_" prefix).
