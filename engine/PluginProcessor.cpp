@@ -37,7 +37,6 @@ PluginProcessor::PluginProcessor()
     timerCallback (latencyTimerId);
 
     setProcessingPrecision (doublePrecision);
-    mainChain.oversamplingLock = &getCallbackLock();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -137,7 +136,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
 void PluginProcessor::reportLatency()
 {
-    const auto latency = mainChain.latencySamples.load();
+    const auto latency = mainChain.getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
 }

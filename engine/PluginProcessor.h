@@ -136,7 +136,7 @@ public:
     // ones directly from the message thread.
 private:
     stk::DSPContext dspContext { 44100.0 };
-    SubProcessor mainChain { dspContext, ChainNames::main };
+    SubProcessor mainChain { dspContext, ChainNames::main, &getCallbackLock() };
     SubProcessor iirChain { dspContext, ChainNames::iir };
 
 public:

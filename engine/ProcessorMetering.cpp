@@ -35,7 +35,7 @@ void PluginProcessor::pushToAnalyserFifo (const juce::AudioBuffer<double>& block
 {
     mixToMonoFloat (block, monoBuffer);
 
-    if (mainChain.analyserBypassMirror.get() != 0.0f)
+    if (mainChain.isAnalyserBypassed())
         monoBuffer.clear();
 
     fifo.push (monoBuffer);

@@ -1,14 +1,8 @@
 #include "engine/SubProcessor.h"
 
 #include "engine/chain/BufferTools.h"
-#include "engine/dsp/Tolerance.h"
 
 #include <cmath>
-#include <span>
-
-using chain::copyInto;
-using chain::decibelsToGain;
-using chain::multiply;
 
 namespace
 {
@@ -25,26 +19,21 @@ namespace
 }
 
 //==============================================================================
-SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
-    : dspContext (context),
-      isMain (name != ChainNames::iir)
+SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name,
+                            const juce::CriticalSection* lock)
+    : chainName (name),
+      isMain (name != ChainNames::iir),
+      dspContext (context),
+      oversamplingLock (lock != nullptr ? *lock : ownLock)
 {
-    chainName = name;
-
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         mirrors[i].exchange (ParameterTable::rows[i].defaultValue);
 
     for (auto& f : controlEnabled)
         f = 1;
-
-    createDelaysAndOversamplers();
 }
 
 SubProcessor::~SubProcessor() = default;
-
-void SubProcessor::createDelaysAndOversamplers()
-{
-}
 
 //==============================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
@@ -238,16 +227,6 @@ void SubProcessor::clearHunting()
     equaliser.clearHunting();
 }
 
-namespace
-{
-    int oversamplingExponentFor (bool osOn, double rate) noexcept
-    {
-        if (osOn && rate < 88200.0)   return 2;
-        if (osOn && rate <= 96000.0)  return 1;
-        return 0;
-    }
-}
-
 void SubProcessor::updateOversampling()
 {
     if (! isMain)
@@ -255,19 +234,18 @@ void SubProcessor::updateOversampling()
         // The measuring chain runs no oversampler and delays nothing (its latency stays 0), so its
         // choice touches nothing a measurement reads. It takes no lock: host automation calls this
         // from the audio thread, which must never wait for a measurement in progress.
-        oversamplingIndex = oversamplingExponentFor (value (ControlIds::iOversampling) != 0.0f, processSpec.sampleRate);
+        plan.setExponent (OversamplingPlan::exponentFor (value (ControlIds::iOversampling) != 0.0f, processSpec.sampleRate));
         return;
     }
 
-    const juce::ScopedLock lock (*oversamplingLock);
+    const juce::ScopedLock lock (oversamplingLock);
 
     const auto rate = processSpec.sampleRate;
     const bool osOn = value (ControlIds::iOversampling) != 0.0f;
-    const auto exponent = oversamplingExponentFor (osOn, rate);
+    const auto exponent = OversamplingPlan::exponentFor (osOn, rate);
 
-    if (exponent != oversamplingIndex.load())
+    if (plan.setExponent (exponent))
     {
-        oversamplingIndex = exponent;
         hammer.resetOversampler (exponent);
         input.resetOversampler (exponent);
     }
@@ -281,11 +259,8 @@ void SubProcessor::updateOversampling()
     // fractional latencies, truncated and added, fall short of it by a sample or more).
     const auto latency = output.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
 
-    inputOversamplerRuns = inputRuns;
-    hammerOversamplerRuns = hammerRuns;
-
+    plan.setRunning (inputRuns, hammerRuns, latency);
     output.setLatency (latency);
-    latencySamples = latency;
 }
 
 //==============================================================================
@@ -305,83 +280,11 @@ void SubProcessor::applyPendingSettings() noexcept
     }
 }
 
-void SubProcessor::updateTolerances() noexcept
-{
-    const auto inIir = ! isMain;
-    const auto draw = [inIir] (double p) { const auto t = randomTolerance (p); return inIir ? 0.0 : t; };
-
-    struct BandDrift { int band; std::span<const float> ranges, tolerances; float period; };
-    const BandDrift drifts[] = {
-        { 0, lbGainToleranceRanges,  lbGainTolerances,  39.0f },
-        { 1, lmbGainToleranceRanges, lmbGainTolerances, 22.0f },
-        { 2, hmbGainToleranceRanges, hmbGainTolerances, 16.0f },
-        { 3, hbGainToleranceRanges,  hbGainTolerances,  7.0f },
-    };
-
-    for (const auto& d : drifts)
-    {
-        const auto gain = equaliser.gainSetting (d.band);
-        const auto left = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
-        const auto right = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
-        const auto jitter = randomTolerance ((double) 0.15f);
-        equaliser.setBandTolerances (d.band, (float) left, (float) right, (float) jitter, d.period);
-    }
-
-    const auto now = DriftSource::now();
-
-    // Tremor peak.
-    {
-        const auto j = draw ((double) 0.01f);
-        if ((double) DriftSource::elapsed (lastTremorUpdate, now) >= (1.0 + j) * 160.0)
-        {
-            const auto s = draw (5.18);
-            const auto t = (double) value (ControlIds::iTremorGain);
-            const auto f = (float) ((t * 15.57 + 7.83) * (1.0 + s));
-            const auto g = (float) ((1.0 + s) * (t + 1.0));
-            const auto q = (float) ((1.0 + s) * 0.9);
-            input.setTremor (f, g, q);
-            lastTremorUpdate = now;
-        }
-    }
-
-    // High-pass and low-pass Q.
-    {
-        const auto j = draw ((double) 0.15f);
-        const auto step = filters.highPassStep();
-        const auto d = draw ((double) hpfStepTolerances[(size_t) step]);
-        if ((double) DriftSource::elapsed (lastHighPassDrift, now) >= (1.0 + j) * 90.0)
-        {
-            filters.setHighPassTolerance (d);
-            lastHighPassDrift = now;
-        }
-    }
-    {
-        const auto j = draw ((double) 0.15f);
-        const auto step = filters.lowPassStep();
-        const auto d = draw ((double) lpfStepTolerances[(size_t) step]);
-        if ((double) DriftSource::elapsed (lastLowPassDrift, now) >= (1.0 + j) * 90.0)
-        {
-            filters.setLowPassTolerance (d);
-            lastLowPassDrift = now;
-        }
-    }
-
-    // Subsonic filter.
-    {
-        const auto a = draw (0.003);
-        if ((double) DriftSource::elapsed ((juce::uint32) lastSubsonicDrift, now) >= 30.368)
-        {
-            filters.setSubsonicTolerance (a);
-            lastSubsonicDrift = (double) now;
-        }
-    }
-}
-
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     // The oversampling choice may change from another thread only between blocks.
-    const juce::ScopedLock lock (*oversamplingLock);
+    const juce::ScopedLock lock (oversamplingLock);
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) processSpec.numChannels);
     const auto chunkSize = (int) processSpec.maximumBlockSize;
@@ -428,21 +331,19 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 
 void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 {
-    copyInto (workBuffer, buffer);
+    chain::copyInto (workBuffer, buffer);
 
     // The dry copy is kept only while the mix lets it be heard. It passes an up/down pair for each
     // oversampler the wet path passes, so that the two agree in phase and a blend cannot comb.
     const bool dryHeard = isMain && flag (flagMix) && output.isDryHeard();
     if (dryHeard)
-        output.takeDry (workBuffer, oversamplingIndex.load(),
-                        (inputOversamplerRuns.load() ? 1 : 0) + (hammerOversamplerRuns.load() ? 1 : 0));
+        output.takeDry (workBuffer, plan.exponent(), plan.pairs());
     else
         output.restDry();
 
-    updateTolerances();
+    drift.update (equaliser, input, filters, value (ControlIds::iTremorGain));
 
-    input.process (workBuffer, flag (flagTremorGain), flag (flagVoicing), inputOversamplerRuns.load(),
-                   oversamplingIndex.load());
+    input.process (workBuffer, flag (flagTremorGain), flag (flagVoicing), plan.inputRuns(), plan.exponent());
 
     // A band runs while any of its controls is enabled.
     const auto bandOn = [this] (ControlFlag a, ControlFlag b, ControlFlag c) { return flag (a) || flag (b) || flag (c); };
@@ -471,9 +372,9 @@ void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
         using Rate = HammerSection::Rate;
         const auto rate = value (ControlIds::iOversampling) == 0.0f ? Rate::base
                         : ! isMain                              ? Rate::baseBandLimited
-                        : hammerOversamplerRuns.load()          ? Rate::oversampled
+                        : plan.hammerRuns()                     ? Rate::oversampled
                                                                 : Rate::base;
-        hammer.process (workBuffer, flag (flagVoicing), rate, oversamplingIndex.load());
+        hammer.process (workBuffer, flag (flagVoicing), rate, plan.exponent());
     }
 
     if (hpPosition == 1)
@@ -494,8 +395,8 @@ void SubProcessor::clearNonFiniteState() noexcept
             if (! std::isfinite (data[i]))
             {
                 filters.clearNonFiniteState();
-                hammer.clearNonFiniteState (oversamplingIndex.load());
-                input.resetOversampler (oversamplingIndex.load());
+                hammer.clearNonFiniteState (plan.exponent());
+                input.resetOversampler (plan.exponent());
                 return;
             }
         }

@@ -1,50 +1,47 @@
 #pragma once
 
-// One complete signal chain of the equaliser, in double precision: tremor peak, input transformer,
-// four peaking bands, colour layer, shelves, low-pass and high-pass filters, subsonic filter, output
-// gain, the output-transformer section "Hammer" with its drive, the dry/wet mix, trim and polarity.
+// One complete signal chain of the equaliser, in double precision: the sections in the order the
+// signal passes them are input (tremor peak, input transformer), equaliser (four bands, colour layer,
+// shelves), filters (low-pass, high-pass, subsonic, anti-alias), Main Out, Hammer (the output
+// transformer with its drive), and output (mix, Trim Out, polarity). processChain shows that order.
+// The tolerance drift and the oversampling plan serve the sections; the router here turns each
+// parameter change into the setting of the section it drives (the parameter table says which).
 //
 // The processor owns two: "main" processes the host's audio on the audio thread (under the
 // processor's callback lock); "iir" is run by the response measurement on the message thread (under
 // the response lock) to draw the equaliser curve. Both receive every parameter change.
 //
 // Threads: parameterChanged, the control flags and hunting run on whatever thread made the change.
-// They store into atomics and into stage setters that only record targets; whatever needs computing
-// (coefficients, the JUCE filters' settings) happens on the thread that runs the chain, at the start
-// of its next block. Only updateOversampling of "main" takes a lock: `oversamplingLock`. The "iir"
-// choice takes none, so a parameter change never waits for a response measurement.
+// They store into atomics and into section setters that only record targets; whatever needs
+// computing happens on the thread that runs the chain, at the start of its next block. Only
+// updateOversampling of "main" takes a lock, the oversampling lock; the "iir" choice takes none, so
+// a parameter change never waits for a response measurement.
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
 #include "engine/ParameterTable.h"
-#include "engine/chain/FiltersSection.h"
 #include "engine/chain/EqualiserSection.h"
+#include "engine/chain/FiltersSection.h"
 #include "engine/chain/HammerSection.h"
 #include "engine/chain/InputSection.h"
 #include "engine/chain/OutputSection.h"
-#include "engine/dsp/CompensationDelayLine.h"
+#include "engine/chain/OversamplingPlan.h"
+#include "engine/chain/ToleranceDrift.h"
 #include "engine/dsp/DSPContext.h"
-#include "engine/dsp/DryOversamplingTwin.h"
-#include "engine/dsp/DualBiquad.h"
-#include "engine/dsp/EqBand.h"
-#include "engine/dsp/K_714.h"
-#include "engine/dsp/MixStage.h"
-#include "engine/dsp/ModelledSvf.h"
-#include "engine/dsp/RampedGain.h"
-#include "engine/dsp/Saturators.h"
-#include "engine/dsp/TransformerStages.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
-#include <memory>
 
 class SubProcessor
 {
 public:
-    SubProcessor (stk::DSPContext& context, const juce::String& name);
+    /** `oversamplingLock`: the lock that process holds for each block and updateOversampling of
+        "main" takes (the processor's callback lock); nullptr gives the chain a lock of its own. */
+    SubProcessor (stk::DSPContext& context, const juce::String& name,
+                  const juce::CriticalSection* oversamplingLock = nullptr);
     ~SubProcessor();
 
     /** Prepare thread: "main" with the host's channel count, "iir" with one channel. */
@@ -65,7 +62,7 @@ public:
         oversampling is on, so that it stays in time. Audio thread, callback lock held. */
     void processHostBypass (juce::AudioBuffer<double>& block) noexcept;
 
-    /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
+    /** Router: stores the value in its mirror and sets the section concerned. Any thread; the index
         form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
     void parameterChanged (const juce::String& id, float value);
     void parameterChanged (int parameterIndex, float value) noexcept;
@@ -78,12 +75,30 @@ public:
     void setHuntingBand (int band, int mode);
     void clearHunting();
 
-    /** Chooses the oversampling exponent and sets latency and delays; in "main" under oversamplingLock,
-        in "iir" (no oversamplers, no latency) without a lock. */
+    /** Chooses the oversampling exponent and sets latency and delays; in "main" under the
+        oversampling lock, in "iir" (no oversamplers, no latency) without a lock. */
     void updateOversampling();
+
+    /** Latency of the oversampling in samples; written under the oversampling lock, read by any thread. */
+    int getLatencySamples() const noexcept   { return plan.latencySamples(); }
 
     bool isMainChain() const noexcept                   { return isMain; }
     const juce::String& getChainName() const noexcept   { return chainName; }
+
+    //==============================================================================
+    /** The mirror of a parameter by host index (its construction value is the default), or nullptr. */
+    const Mirror* mirrorFor (int parameterIndex) const noexcept;
+
+    /** Any thread, no lock: a parameter's value as the router last stored it. */
+    float value (int parameterIndex) const noexcept   { return mirrors[(size_t) parameterIndex].get(); }
+
+    /** The step switch of a band (0..3), which the band gain's text follows. */
+    float stepSwitch (int band) const noexcept        { return value (ControlIds::iLbStep + band); }
+
+    /** Whether the analyser feeds show silence (the chain's bypass is on). */
+    bool isAnalyserBypassed() const noexcept          { return analyserBypassMirror.get() != 0.0f; }
+
+    const float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
 
     /** The entry of a step table nearest to the frequency; the first of equal distances wins. */
     static float findNearestStep (const float* table, int size, int frequency) noexcept
@@ -99,58 +114,13 @@ public:
     /** Key of a transformer type: round (k^1.58496 x 25 + 25) / 100 (0.25 for k = 0). */
     static float transformerTypeKey (int k) noexcept   { return HammerSection::transformerTypeKey (k); }
 
-    //==============================================================================
-    juce::String chainName { "No Name" };
-    float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
-
-    /** The mirror of a parameter by host index (its construction value is the default), or nullptr. */
-    const Mirror* mirrorFor (int parameterIndex) const noexcept;
-
-    /** Any thread, no lock: a parameter's value as the router last stored it. */
-    float value (int parameterIndex) const noexcept   { return mirrors[(size_t) parameterIndex].get(); }
-
-    /** The step switch of a band (0..3), which the band gain's text follows. */
-    float stepSwitch (int band) const noexcept        { return value (ControlIds::iLbStep + band); }
-
-    /** The bypass as the analyser feeds read it. */
-    Mirror analyserBypassMirror { 0.0f };
-
-    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
-    double lastSubsonicDrift = 0.0;
-
-    juce::uint32 lastTremorUpdate = 0;
-
-private:
-    stk::DSPContext& dspContext;
-
-public:
-    juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
-
-    static constexpr int numOversamplingExponents = HammerSection::numOversamplingExponents;
-
-    HammerSection& hammerSection() noexcept   { return hammer; }
-    FiltersSection& filtersSection() noexcept { return filters; }
-    InputSection& inputSection() noexcept     { return input; }
+    // The sections, for tests that run or read them one by one.
+    InputSection& inputSection() noexcept                       { return input; }
     EqualiserSection& equaliserSection() noexcept               { return equaliser; }
     const EqualiserSection& equaliserSection() const noexcept   { return equaliser; }
-    std::atomic<int> oversamplingIndex { 0 };
+    FiltersSection& filtersSection() noexcept                   { return filters; }
+    HammerSection& hammerSection() noexcept                     { return hammer; }
 
-    /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
-        on its own). process() holds it for each block. */
-    const juce::CriticalSection* oversamplingLock = &ownLock;
-    juce::CriticalSection ownLock;
-
-
-private:
-    InputSection input { dspContext };
-    EqualiserSection equaliser { dspContext };
-    FiltersSection filters;
-    HammerSection hammer { dspContext };
-    OutputSection output;
-
-    juce::AudioBuffer<double> workBuffer;
-
-public:
     // Control-enable flags, in this order (IDs without their "vx_k580_" prefix).
     enum ControlFlag : int
     {
@@ -160,38 +130,42 @@ public:
         flagVoicing, numControlFlags
     };
     static int controlFlagIndex (const juce::String& id) noexcept;
-    std::array<std::atomic<int>, numControlFlags> controlEnabled;
-
-    /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
-    std::atomic<int> latencySamples { 0 };
-
 
 private:
     void routeVoicing (float v);
 
     // Chain thread.
     void applyPendingSettings() noexcept;
-    void updateTolerances() noexcept;
     void processBlock (juce::AudioBuffer<double>& block) noexcept;
     void processChain (juce::AudioBuffer<double>& buffer) noexcept;
     void clearNonFiniteState() noexcept;
     bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
 
-    void createDelaysAndOversamplers();
-
+    const juce::String chainName;
     const bool isMain;
+    stk::DSPContext& dspContext;
+    juce::CriticalSection ownLock;
+    const juce::CriticalSection& oversamplingLock;
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
 
-    // Parameter mirrors by host index.
+    // Parameter mirrors by host index, the bypass as the analyser reads it, the control flags.
     std::array<Mirror, ControlIds::numParameters> mirrors;
+    Mirror analyserBypassMirror { 0.0f };
+    std::array<std::atomic<int>, numControlFlags> controlEnabled;
 
+    InputSection input { dspContext };
+    EqualiserSection equaliser { dspContext };
+    FiltersSection filters;
+    HammerSection hammer { dspContext };
+    OutputSection output;
+    ToleranceDrift drift { isMain };
+    OversamplingPlan plan;
+
+    juce::AudioBuffer<double> workBuffer;
 
     /** Set by prepare: the first block applies every setting at once instead of gliding to it. */
     std::atomic<bool> settleOnNextBlock { false };
     bool settling = false;
-
-    // Which oversamplers run, decided together with the latency under oversamplingLock, so that the
-    // audio and the latency the host compensates always agree.
-    std::atomic<bool> inputOversamplerRuns { false }, hammerOversamplerRuns { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };
