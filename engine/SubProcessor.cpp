@@ -48,29 +48,16 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
 
     input.prepare (spec, voicingRangeMin, isMain);
     equaliser.prepare (spec, voicingRangeMin, isMain);
-
     filters.prepare (spec, isMain);
-
-
-
     hammer.prepare (spec, isMain);
-
-
     output.prepare (spec);
-
 
     updateOversampling();
 
-
+    // Whatever the processor replays after this prepare applies at once in the first block of
+    // "main"; the measuring chain shows every setting at once anyway.
     if (isMain)
-    {
-        // Whatever the processor replays after this prepare applies at once in the first block.
         settleOnNextBlock = true;
-    }
-    else
-    {
-        // The measuring chain shows every setting at once.
-    }
 
     // Nothing of the audio before this prepare is left in any stage.
     reset();
@@ -81,12 +68,8 @@ void SubProcessor::reset() noexcept
     input.reset();
     equaliser.reset();
     filters.reset();
-
-
     hammer.reset();
-
     output.reset();
-
 
     // The audio chain's coefficient ramps and mix snap to their settings at its next block.
     if (isMain)
@@ -267,17 +250,13 @@ void SubProcessor::updateOversampling()
 void SubProcessor::applyPendingSettings() noexcept
 {
     const auto settle = settleOnNextBlock.exchange (false);
+    // Settling, the settings replayed after a prepare are the session's, not a change: no glide to them.
     input.applyPendingSettings (settle);
     equaliser.applyPendingSettings (settle);
-    output.applyPendingSettings (settle);
     filters.applyPendingSettings (settle);
     hammer.applyPendingSettings (settle);
-
-    if (settle)
-    {
-        // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        settling = true;
-    }
+    output.applyPendingSettings (settle);
+    settling = settling || settle;
 }
 
 //==============================================================================
