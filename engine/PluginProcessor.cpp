@@ -27,7 +27,7 @@ PluginProcessor::PluginProcessor()
     {
         presetFolder.setValueTreeState (&valueTreeState);
         presetFolder.setUndoManager (&undoManager);
-        presetFolder.loadDefaultPreset (*this);
+        presetFolder.loadDefaultPreset (*this, stateLock);
     }
 
     resetMeters();

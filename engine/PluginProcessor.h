@@ -13,6 +13,8 @@
 #include "engine/ControlIds.h"
 #include "engine/IRProcessor.h"
 #include "engine/LevelMeters.h"
+#include "engine/PresetFilePatcher.h"
+#include "engine/SettingsStore.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
 #include "presets/PresetFolder.h"
@@ -159,6 +161,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
+    SettingsStore settings { valueTreeState, undoManager, stateLock };
+    PresetFilePatcher presetFiles { presetFolder };
 
 public:
     std::atomic<bool> hostNotifyRequested { false };

@@ -6,8 +6,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class PluginProcessor;
-
 class PresetFolder
 {
 public:
@@ -28,8 +26,9 @@ public:
         A preset called "Default" in a subfolder is an ordinary user preset. */
     juce::File findRootDefaultPreset() const;
 
-    /** Creates the Default preset when the root has none, then applies the root's Default presets. */
-    void loadDefaultPreset (PluginProcessor& processor);
+    /** Creates the Default preset when the root has none (under the processor's state lock), then
+        restores the processor's state from the root's Default presets. */
+    void loadDefaultPreset (juce::AudioProcessor& processor, const juce::CriticalSection& stateLock);
 
     /** files (the preset files of the root), with the Default preset appended when it had to be
         created. The caller holds the processor's state lock. */
