@@ -102,26 +102,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         mainChain.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, channels });
 
         workBuffer.setSize ((int) channels, preparedBlockSize);
-        if (monoBuffer.getNumChannels() != 1 || monoBuffer.getNumSamples() != preparedBlockSize)
-            monoBuffer.setSize (1, preparedBlockSize);
+        metering.prepareMonoBuffer (preparedBlockSize);
     }
 
-    {
-        const juce::ScopedLock lock (responseLock);
-        irProcessor.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, 1 });
-
-        // The measuring chain always runs over one whole measuring buffer, so it is prepared for that
-        // length even when the host's blocks are shorter.
-        const auto measuringBlock = juce::jmax (preparedBlockSize, IRProcessor::fftSize);
-        iirChain.prepare ({ sampleRate, (juce::uint32) measuringBlock, 1 });
-        // Each measurement starts from silence with every setting in place, so the same settings
-        // always draw the same curve, however often and however soon after a prepare they are measured.
-        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer)
-        {
-            iirChain.reset();
-            iirChain.process (buffer);
-        });
-    }
+    response.prepare (sampleRate, preparedBlockSize, iirChain);
 
     prepareAnalyserFifos();
 
@@ -182,9 +166,7 @@ void PluginProcessor::reset()
     }
 
     // Every measurement resets the measuring chain itself; one in progress is not waited for.
-    const juce::ScopedTryLock measuring (responseLock);
-    if (measuring.isLocked())
-        iirChain.reset();
+    response.reset (iirChain);
 }
 
 //==============================================================================
@@ -208,8 +190,7 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
     mainChain.parameterChanged (index, rawParameters[(size_t) index]->load());
     iirChain.parameterChanged (index, rawParameters[(size_t) index]->load());
 
-    responseCountdown = 20;
-    responseTimerRequest = true;
+    response.requestRepeats();
 
     // A change of the oversampling choice reaches the host at once when made on the message thread;
     // from other threads (host automation on the audio thread) timer 7 reports it.
@@ -302,12 +283,9 @@ void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 
     silenceNonFinite (chunk);
 
-    levelMeters.updateInputMetersLeft (chunk, numChannels);
-    levelMeters.updateInputMetersRight (chunk, numChannels);
-    pushToAnalyserFifo (chunk, inputFifo);
+    metering.measureInput (chunk, numChannels, mainChain.isAnalyserBypassed());
     mainChain.process (chunk);
-    pushToAnalyserFifo (chunk, outputFifo);
-    levelMeters.updateOutputMeters (chunk, numChannels);
+    metering.measureOutput (chunk, numChannels, mainChain.isAnalyserBypassed());
 }
 
 void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
@@ -323,7 +301,7 @@ void PluginProcessor::processBlockOf (juce::AudioBuffer<Sample>& buffer) noexcep
 
     if (buffer.getNumSamples() < 1)
     {
-        levelMeters.setAllToFloor();
+        metering.levelMeters.setAllToFloor();
         return;
     }
 

@@ -13,7 +13,9 @@
 #include "engine/ControlIds.h"
 #include "engine/IRProcessor.h"
 #include "engine/LevelMeters.h"
+#include "engine/Metering.h"
 #include "engine/PresetFilePatcher.h"
+#include "engine/ResponseMeasurement.h"
 #include "engine/SettingsStore.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
@@ -87,7 +89,7 @@ public:
     void resetMeters();
     float getRmsLevel (int which) const noexcept;
     float getPeakLevel (int which) const noexcept;
-    const LevelMeters& getLevelMeters() const noexcept  { return levelMeters; }
+    const LevelMeters& getLevelMeters() const noexcept  { return metering.levelMeters; }
 
     /** Analyser feeds. prepareAnalyserFifos runs on the construction or prepare thread. */
     void prepareAnalyserFifos();
@@ -157,7 +159,6 @@ private:
 
 public:
     juce::CriticalSection stateLock;
-    juce::CriticalSection responseLock;
 
 private:
     juce::AudioProcessorValueTreeState valueTreeState;
@@ -168,7 +169,8 @@ public:
     std::atomic<bool> hostNotifyRequested { false };
 
 private:
-    LevelMeters levelMeters;
+    Metering metering;
+    ResponseMeasurement response;
 
 public:
     // Written by prepareToPlay, read by the timers, the editor and the analyser on the message thread.
@@ -181,12 +183,15 @@ public:
     int getCurrentBlockSize() const noexcept       { return currentBlockSize.load(); }
 
     /** The response measurement; measure and read it only under responseLock. */
-    IRProcessor irProcessor;
-    std::atomic<bool> responseDirty { false };
-    std::atomic<int> responseCountdown { 0 };
-    std::atomic<bool> responseTimerRequest { false };
-    AnalyserFifo inputFifo, outputFifo;
-    std::atomic<int> analyserFftOrder { 11 };
+    IRProcessor& irProcessor = response.irProcessor;
+    juce::CriticalSection& responseLock = response.lock;
+    std::atomic<int>& responseCountdown = response.countdown;
+    std::atomic<bool>& responseTimerRequest = response.repeatRequested;
+
+    /** The analyser feeds and the FFT order the analyser uses for the prepared block size. */
+    AnalyserFifo& inputFifo = metering.inputFifo;
+    AnalyserFifo& outputFifo = metering.outputFifo;
+    std::atomic<int>& analyserFftOrder = metering.analyserFftOrder;
     bool redDotShown = false;
 
 private:
@@ -220,7 +225,6 @@ private:
     void resendParametersThatDifferFromTheState();
 
     juce::AudioBuffer<double> workBuffer;
-    juce::AudioBuffer<float> monoBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
