@@ -63,10 +63,15 @@ namespace
         // seconds suffix and a k/M prefix ("1.5ks"): these two figures are plain numbers.
         const auto start = std::chrono::steady_clock::now();
 
+        // Called through a pointer the optimiser cannot see through, so that processBlock stays a
+        // function of its own (link-time optimisation would otherwise fold it into this loop, and
+        // scripts/callgrind-bench.sh counts the instructions inside it by name).
+        juce::AudioProcessor* volatile processor = &p;
+
         for (auto _ : state)
         {
             buffer.makeCopyOf (input, true);
-            p.processBlock (buffer, midi);
+            processor->processBlock (buffer, midi);
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 

@@ -1,6 +1,7 @@
 #include "engine/dsp/DualBiquad.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -273,6 +274,44 @@ void DualBiquad::filterChannel (double* samples, int numSamples, int channel) no
     sections[i].s2 = s.s2;
 }
 
+void DualBiquad::filterStereo (double* left, double* right, int numSamples) noexcept
+{
+    // Both channels in step, each lane with its own section: the same values as filterChannel on each.
+    if (kind == nyquistPeak)
+    {
+        MultiTopologyBiquad::processStereo (nyquistSections[0], nyquistSections[1], left, right, numSamples);
+
+        if (appliedCascade)
+            MultiTopologyBiquad::processStereo (nyquistSections[2], nyquistSections[3], left, right, numSamples);
+
+        return;
+    }
+
+    const auto& a = sections[0];
+    const auto& b = sections[1];
+    const auto b0 = _mm_set_pd (b.b0, a.b0), b1 = _mm_set_pd (b.b1, a.b1), b2 = _mm_set_pd (b.b2, a.b2);
+    const auto a1 = _mm_set_pd (b.a1, a.a1), a2 = _mm_set_pd (b.a2, a.a2);
+    auto s1 = _mm_set_pd (b.s1, a.s1), s2 = _mm_set_pd (b.s2, a.s2);
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        const auto x = _mm_set_pd (right[n], left[n]);
+        const auto y = _mm_add_pd (_mm_mul_pd (b0, x), s1);
+        s1 = _mm_add_pd (_mm_sub_pd (_mm_mul_pd (b1, x), _mm_mul_pd (a1, y)), s2);
+        s2 = _mm_sub_pd (_mm_mul_pd (b2, x), _mm_mul_pd (a2, y));
+        _mm_storel_pd (left + n, y);
+        _mm_storeh_pd (right + n, y);
+    }
+
+    alignas (16) double s[2];
+    _mm_store_pd (s, s1);
+    sections[0].s1 = s[0];
+    sections[1].s1 = s[1];
+    _mm_store_pd (s, s2);
+    sections[0].s2 = s[0];
+    sections[1].s2 = s[1];
+}
+
 void DualBiquad::flushState() noexcept
 {
     for (auto& s : sections)
@@ -296,8 +335,11 @@ void DualBiquad::process (const juce::dsp::AudioBlock<double>& block) noexcept
     const auto numChannels = juce::jmin ((int) block.getNumChannels(), 2);
     const auto numSamples = (int) block.getNumSamples();
 
-    for (int ch = 0; ch < numChannels; ++ch)
-        filterChannel (block.getChannelPointer ((size_t) ch), numSamples, ch);
+    if (numChannels == 2)
+        filterStereo (block.getChannelPointer (0), block.getChannelPointer (1), numSamples);
+    else
+        for (int ch = 0; ch < numChannels; ++ch)
+            filterChannel (block.getChannelPointer ((size_t) ch), numSamples, ch);
 
     if (kind != nyquistPeak)
         flushState();

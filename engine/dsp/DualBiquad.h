@@ -99,6 +99,7 @@ private:
     void designSection (int channel) noexcept;
     void flushState() noexcept;
     void filterChannel (double* samples, int numSamples, int channel) noexcept;
+    void filterStereo (double* left, double* right, int numSamples) noexcept;
 
     std::atomic<bool> cascade { false };
     juce::dsp::ProcessSpec spec { 44100.0, 512, 1 };

@@ -109,6 +109,11 @@ K_714::Lanes K_714::beginLanes (bool stereo) noexcept
     l.amount = _mm_set_pd (a1, a0);
     l.oneMinusAmount = _mm_sub_pd (_mm_set1_pd (1.0), l.amount);
 
+    // A cubic element resting at amount 0 gives (1 - 0) x + shaper (0) = x + 0, the sample itself:
+    // it is skipped (the drive pair's second element, for one, only drives above an amount of 1).
+    if (l.driving && ! l.sine && ! l.gliding && a0 == 0.0 && a1 == 0.0)
+        l.driving = false;
+
     const auto c0 = dcTrackers[0].getCoefficient();
     const auto c1 = stereo ? dcTrackers[1].getCoefficient() : c0;
     l.coefficient = _mm_set_pd (c1, c0);

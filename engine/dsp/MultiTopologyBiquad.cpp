@@ -1,6 +1,7 @@
 #include "engine/dsp/MultiTopologyBiquad.h"
 
 #include <cmath>
+#include <emmintrin.h>
 
 namespace
 {
@@ -128,7 +129,48 @@ void MultiTopologyBiquad::process (double* samples, int numSamples, int channel)
 
     s1[ch] = z1;
     s2[ch] = z2;
+    flushState();
+}
 
+void MultiTopologyBiquad::processStereo (MultiTopologyBiquad& left, MultiTopologyBiquad& right,
+                                         double* l, double* r, int numSamples) noexcept
+{
+    if (left.s1.empty() || right.s1.size() < 2)
+        return;
+
+    // Lane 0 is the left section's channel 0, lane 1 the right section's channel 1; each lane does
+    // the operations of process in the same order.
+    const auto& a = left.coefficients;
+    const auto& b = right.coefficients;
+    const auto b0 = _mm_set_pd (b.b0, a.b0), b1 = _mm_set_pd (b.b1, a.b1), b2 = _mm_set_pd (b.b2, a.b2);
+    const auto m1 = _mm_set_pd (b.minusA1, a.minusA1), m2 = _mm_set_pd (b.minusA2, a.minusA2);
+    auto z1 = _mm_set_pd (right.s1[1], left.s1[0]);
+    auto z2 = _mm_set_pd (right.s2[1], left.s2[0]);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto x = _mm_set_pd (r[i], l[i]);
+        const auto y = _mm_add_pd (_mm_mul_pd (b0, x), z1);
+        z1 = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b1, x), z2), _mm_mul_pd (m1, y));
+        z2 = _mm_add_pd (_mm_mul_pd (m2, y), _mm_mul_pd (b2, x));
+        _mm_storel_pd (l + i, y);
+        _mm_storeh_pd (r + i, y);
+    }
+
+    alignas (16) double s[2];
+    _mm_store_pd (s, z1);
+    left.s1[0] = s[0];
+    right.s1[1] = s[1];
+    _mm_store_pd (s, z2);
+    left.s2[0] = s[0];
+    right.s2[1] = s[1];
+
+    left.flushState();
+    right.flushState();
+}
+
+void MultiTopologyBiquad::flushState() noexcept
+{
     bool finite = true;
 
     for (size_t c = 0; c < s1.size(); ++c)

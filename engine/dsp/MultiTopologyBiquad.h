@@ -33,6 +33,11 @@ public:
     /** Audio thread: one channel's samples in place, then flushes tiny and non-finite state. */
     void process (double* samples, int numSamples, int channel) noexcept;
 
+    /** Audio thread: `left` runs channel 0 of its state over l, `right` channel 1 of its state over r,
+        the two in step (the same values as a process call on each). */
+    static void processStereo (MultiTopologyBiquad& left, MultiTopologyBiquad& right,
+                               double* l, double* r, int numSamples) noexcept;
+
     double getFrequency() const noexcept          { return frequency; }
     double getRelativeBandwidth() const noexcept  { return bandwidth; }
     double getGain() const noexcept               { return gain; }
@@ -43,6 +48,8 @@ public:
     const Coefficients& getCoefficients() const noexcept   { return coefficients; }
 
 private:
+    void flushState() noexcept;
+
     double sampleRate = 44100.0;
     std::vector<double> s1, s2;
     Coefficients coefficients;

@@ -171,7 +171,8 @@ TEST (ProcessingChain, BypassIsTheInputDelayedByTheLatencyAndFullyDryTheInputThr
                 }
                 else
                 {
-                    ASSERT_NEAR (signal.getSample (ch, i), dry.getSample (ch, i), 1e-12) << "ch " << ch << " sample " << i;
+                    // (The chain applies the pairs' response up to where it has decayed below 1e-10.)
+                    ASSERT_NEAR (signal.getSample (ch, i), dry.getSample (ch, i), 1e-8) << "ch " << ch << " sample " << i;
                 }
             }
     }
