@@ -36,7 +36,7 @@ namespace ParameterTable
     enum class Setting
     {
         none,                  // Dump Info: only tells the host that something changed
-        bypass, polarity, oversampling, hammer,
+        bypass, polarity, oversampling, hammerSwitch,
         bandActive, bandStepSwitch, bandFrequency, bandGain, bandType, dualMono,
         voicing, tremorGain,
         highPassActive, highPassStep, lowPassActive, lowPassStep, highPassPosition,
@@ -64,20 +64,20 @@ namespace ParameterTable
                           const char* onText = "ON", const char* offText = "OFF", Text text = Text::switchLabels)
     {
         return { id, name, true, 0.0f, 1.0f, 1.0f, 1.0f, false, on ? 1.0f : 0.0f, text, onText, offText, setting, band };
-        }
+    }
 
-        constexpr Row number (const char* id, const char* name, float start, float end, float interval, float skew,
-                              float defaultValue, Text text, Setting setting, int band = 0, bool symmetricSkew = false)
-        {
+    constexpr Row number (const char* id, const char* name, float start, float end, float interval, float skew,
+                          float defaultValue, Text text, Setting setting, int band = 0, bool symmetricSkew = false)
+    {
         return { id, name, false, start, end, interval, skew, symmetricSkew, defaultValue, text, "", "", setting, band };
-        }
+    }
 
-        using ControlIds::numParameters;
+    using ControlIds::numParameters;
 
-        constexpr std::array<Row, numParameters> makeRows()
-        {
-            using enum Setting;
-            namespace id = ControlIds;
+    constexpr std::array<Row, numParameters> makeRows()
+    {
+        using enum Setting;
+        namespace id = ControlIds;
 
         return {
             toggle (id::infoDump,     "Dump Info",   false, none, 0, "ON", "OFF", Text::infoDump),
@@ -100,7 +100,7 @@ namespace ParameterTable
             number (id::eq2Gain, "LMB Gain", bandGainMin, bandGainMax, 0.01f, 0.6f, 0.0f, Text::bandGain, bandGain, 1, true),
             number (id::eq3Gain, "HMB Gain", bandGainMin, bandGainMax, 0.01f, 0.6f, 0.0f, Text::bandGain, bandGain, 2, true),
             number (id::eq4Gain, "HB Gain",  bandGainMin, bandGainMax, 0.01f, 0.6f, 0.0f, Text::bandGain, bandGain, 3, true),
-            toggle (id::hammerActive, "Hammer SW",   false, hammer),
+            toggle (id::hammerActive, "Hammer SW",   false, hammerSwitch),
             number (id::voicing, "Voicing", voicingMin, voicingMax, 0.1f, 1.0f, 0.0f, Text::voicing, voicing),
             toggle (id::hpActive,     "HP SW",       true,  highPassActive),
             number (id::hpFreq,  "HP Freq", 0.0f, 12.0f, 1.0f, 1.0f, 0.0f, Text::hpStep, highPassStep),

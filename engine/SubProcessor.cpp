@@ -120,7 +120,7 @@ void SubProcessor::parameterChanged (int index, float newValue) noexcept
             break;
 
         case oversampling:
-        case hammer:
+        case hammerSwitch:
             updateOversampling();
             break;
 
