@@ -1,9 +1,10 @@
 #pragma once
 
-// The one object the host's format wrapper creates per plug-in instance. It owns the whole engine:
-// the parameter state, the two processing chains ("main" for audio, "iir" for measuring the
-// response), their shared sample-rate context, and the values the editor keeps here so that they
-// outlive its window. Host callbacks are forwarded to the classes that do the work.
+// The one object the host's format wrapper creates per plug-in instance. It keeps the host-facing
+// overrides, the parameter state and the values the editor keeps here so that they outlive its
+// window, and forwards the work to the objects that own it: the two processing chains ("main" for
+// audio, "iir" for measuring the response), the settings store, the preset-file patching, the
+// metering and the response measurement. Its timers only dispatch to them.
 //
 // Threads: nothing the audio thread runs (blocks, and parameter changes from host automation) takes a
 // lock that message-thread work holds for long: the callback lock is shared only with prepareToPlay
