@@ -23,11 +23,12 @@ PluginProcessor::PluginProcessor()
         valueTreeState.addParameterListener (id, this);
 
     // Under AAX the editor applies the Default preset instead, when it opens on a state without settings.
+    presetFolder.setStateLock (&stateLock);
     if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
     {
         presetFolder.setValueTreeState (&valueTreeState);
         presetFolder.setUndoManager (&undoManager);
-        presetFolder.loadDefaultPreset (*this, stateLock);
+        presetFolder.loadDefaultPreset (*this);
     }
 
     resetMeters();

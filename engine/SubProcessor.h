@@ -167,5 +167,10 @@ private:
     std::atomic<bool> settleOnNextBlock { false };
     bool settling = false;
 
+public:
+    /** The Hammer switch as the editor follows it. */
+    const Mirror& hammerMirror = mirrors[(size_t) ControlIds::iHammerActive];
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };

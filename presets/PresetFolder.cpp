@@ -122,12 +122,13 @@ juce::Array<juce::File> PresetFolder::ensureDefaultPresetFile (juce::Array<juce:
     return files;
 }
 
-void PresetFolder::loadDefaultPreset (juce::AudioProcessor& processor, const juce::CriticalSection& stateLock)
+void PresetFolder::loadDefaultPreset (juce::AudioProcessor& processor)
 {
     juce::Array<juce::File> files;
 
     {
-        const juce::ScopedLock lock (stateLock);
+        const juce::CriticalSection unused;
+        const juce::ScopedLock lock (stateLock != nullptr ? *stateLock : unused);
         files = ensureDefaultPresetFile (findRootPresetFiles());
     }
 

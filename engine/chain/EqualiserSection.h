@@ -44,6 +44,8 @@ public:
     /** Forces one band's gain (band 1..4; mode 0 = +12 dB, 1 = -12 dB) until clearHunting. */
     void setHuntingBand (int band, int mode) noexcept;
     void clearHunting() noexcept;
+    /** The band being hunted (1..4), or 0 / -1 when none is. */
+    int getHuntingBand() const noexcept   { return huntingBand.load(); }
 
     /** A band's gain as its parameter sets it (hunting aside): the drift's tolerance follows it. */
     float gainSetting (int band) const noexcept   { return gainSettings[(size_t) band].load(); }
