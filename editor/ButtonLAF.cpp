@@ -1,5 +1,7 @@
 #include "editor/ButtonLAF.h"
 
+#include "editor/EmbeddedImages.h"
+
 #include <BinaryData.h>
 
 namespace LAFs
@@ -64,7 +66,7 @@ namespace LAFs
     {
         const auto source = stripFor (s);
         frameCount = source.frames;
-        stripImage = source.data != nullptr ? juce::ImageCache::getFromMemory (source.data, source.size) : juce::Image();
+        stripImage = source.data != nullptr ? EmbeddedImages::get (source.data, source.size) : juce::Image();
         cutFrames();
         offImage = frames[0];
         onImage = frames[1];
@@ -126,7 +128,7 @@ namespace LAFs
         if (style != 17)
             return;
         const auto source = stripFor (style);
-        stripImage = juce::ImageCache::getFromMemory (source.data, source.size);
+        stripImage = EmbeddedImages::get (source.data, source.size);
         frameCount = 4;
         cutFrames();
         offImage = toA ? frames[2] : frames[0];
@@ -169,7 +171,7 @@ namespace LAFs
 
         if (style == 26 && showHoldOverlay)
         {
-            holdOverlayImage = juce::ImageCache::getFromMemory (BinaryData::PCT_hpf_hammer_mode_hold_png,
+            holdOverlayImage = EmbeddedImages::get (BinaryData::PCT_hpf_hammer_mode_hold_png,
                                                                 BinaryData::PCT_hpf_hammer_mode_hold_pngSize);
             if (holdOverlayImage.isValid())
             {

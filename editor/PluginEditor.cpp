@@ -1,16 +1,434 @@
 #include "editor/PluginEditor.h"
 
+#include "editor/EmbeddedImages.h"
+#include "editor/SliderLAF.h"
+
 #include "engine/PluginProcessor.h"
 
-PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p)
+#include <BinaryData.h>
+
+#include <cmath>
+
+std::atomic<float> helpVisible { 1.0f };
+
+namespace
 {
-    setSize (372, 689);
+    constexpr float designHeight = 689.0f;
+    constexpr float narrowWidth = 372.0f, wideWidth = 1092.0f, analyserWidth = 720.0f;
+
+    // The embedded face is installed once for as long as JUCE's GUI runs in this module: JUCE
+    // deletes this holder when it shuts down (the last plug-in instance of the module going),
+    // before it drops its default look-and-feel, so a later first window installs it again.
+    class EmbeddedFaceHolder : private juce::DeletedAtShutdown
+    {
+    public:
+        EmbeddedFaceHolder()
+            : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf,
+                                                                 (size_t) BinaryData::InterMedium_otfSize))
+        {
+            juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (typeface);
+        }
+
+        ~EmbeddedFaceHolder() override { clearSingletonInstance(); }
+
+        juce::Typeface::Ptr typeface;
+
+        JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (EmbeddedFaceHolder)
+    };
+
+    JUCE_IMPLEMENT_SINGLETON (EmbeddedFaceHolder)
+
+    int extraInt (PluginProcessor& p, const char* key)
+    {
+        return (int) p.getExtraValue (key, extraType);
+    }
+
+    float extraFloat (PluginProcessor& p, const char* key)
+    {
+        return (float) (double) p.getExtraValue (key, extraType);
+    }
 }
 
-PluginEditor::~PluginEditor() = default;
+void PluginEditor::installEmbeddedTypeface()
+{
+    EmbeddedFaceHolder::getInstance();
+}
 
+bool PluginEditor::isEmbeddedTypefaceInstalled()
+{
+    return EmbeddedFaceHolder::getInstanceWithoutCreating() != nullptr;
+}
+
+bool PluginEditor::preloadArtwork()
+{
+    // What the first paint shows: the panel, its glows, every lit strip and every button strip.
+    // A window opened later finds all of it decoded.
+    std::vector<EmbeddedImages::Source> sources {
+        { BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize },
+        { BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize }, { BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize },
+        { BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize }, { BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize },
+        { BinaryData::PCT_hpf_hammer_mode_hold_png, BinaryData::PCT_hpf_hammer_mode_hold_pngSize },
+    };
+    for (int style = 1; style <= 19; ++style)
+        if (const auto s = LAFs::SliderLAF::stripFor (style, true); s.data != nullptr)
+            sources.push_back ({ s.data, s.size });
+    for (int style : { 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27 })
+        if (const auto s = LAFs::ButtonLAF::stripFor (style); s.data != nullptr)
+            sources.push_back ({ s.data, s.size });
+
+    EmbeddedImages::preload (sources);
+    return true;
+}
+
+const std::array<PluginEditor::ButtonRow, 3>& PluginEditor::buttonTable()
+{
+    static const std::array<ButtonRow, 3> rows { {
+        { &PluginEditor::menuButton, &PluginEditor::menuLookAndFeel, 684, 7, 46, 38 },
+        { &PluginEditor::hpfPositionButton, &PluginEditor::hpfPositionLookAndFeel, 168, 791, 56, 84 },
+        { &PluginEditor::plotterButton, &PluginEditor::plotterLookAndFeel, 692, 607, 26, 82 },
+    } };
+    return rows;
+}
+
+//==============================================================================
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      panel (p),
+      pluginProcessor (&p)
+{
+    hpfPositionButton.setName (ControlIds::hpfPosition);
+    plotterButton.setName (ExtraKeys::plotter);
+
+    hpfPositionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.getValueTreeState(), ControlIds::hpfPosition, hpfPositionButton);
+
+    // Other wrappers applied the Default preset in the processor's constructor.
+    if (p.wrapperTypeName.equalsIgnoreCase ("AAX") && ! PluginProcessor::stateHasExtra (p.getValueTreeState()))
+    {
+        p.presetFolder.setValueTreeState (&p.getValueTreeState());
+        p.presetFolder.setUndoManager (&p.getUndoManager());
+        p.presetFolder.loadDefaultPreset (p);
+        panel.presetManager.refreshPresetName();
+    }
+
+    installEmbeddedTypeface();
+    getLookAndFeel().setDefaultSansSerifTypeface (EmbeddedFaceHolder::getInstance()->typeface);
+
+    relayout (true);
+
+    setUpButton (plotterButton, plotterLookAndFeel);
+    startTimer (helpTimer, 30);
+    setUpButton (menuButton, menuLookAndFeel);
+    setUpButton (hpfPositionButton, hpfPositionLookAndFeel);
+    startTimer (controlsTimer, 100);
+    stampVersion();
+
+    addMouseListener (this, true);
+
+    // The help flag of the Default preset: stored 1 is off; missing or anything else is on.
+    const auto stored = p.getDefaultPresetValue (ExtraKeys::tooltip, extraType);
+    helpVisible.exchange ((int) stored - 1 == 0 ? 0.0f : 1.0f);
+    repaint (helpBoxArea.toNearestInt());
+
+    removeButtonKeyboardFocus (*this);
+    storeHeightAndRelayout();
+}
+
+PluginEditor::~PluginEditor()
+{
+    juce::PopupMenu::dismissAllActiveMenus();
+    pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
+    pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
+    pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
+    removeMouseListener (this);
+}
+
+float PluginEditor::designWidth() const noexcept
+{
+    return plotterButton.getToggleState() ? wideWidth : wideWidth - analyserWidth;
+}
+
+//==============================================================================
+void PluginEditor::applyEditorSize (bool fromStoredSize)
+{
+    auto& p = *pluginProcessor;
+
+    float plotter = (float) (extraInt (p, ExtraKeys::plotter) - 1);
+    if (plotter < 0.0f || plotter > 1.0f)
+        plotter = plotterButton.getToggleState() ? 1.0f : 0.0f;
+
+    if (fromStoredSize)
+    {
+        const float w = extraFloat (p, ExtraKeys::windowWidth), h = extraFloat (p, ExtraKeys::windowHeight);
+        if (std::isfinite (w) && std::isfinite (h) && w > 1.0f && h > 1.0f)
+        {
+            const float r = w / h;
+            plotter = std::abs (r - narrowWidth / designHeight) > std::abs (r - wideWidth / designHeight) ? 1.0f : 0.0f;
+        }
+    }
+
+    p.setExtraValue ((int) plotter + 1, ExtraKeys::plotter, extraType);
+    plotterButton.setToggleState (plotter != 0.0f, juce::dontSendNotification);
+
+    const float d = designWidth();
+    p.editorDesignWidth = d;
+
+    const auto area = getDisplayUserArea();
+    const float ratio = d / designHeight;
+    const int fit = (int) juce::jmin (0.9f * (float) area.getWidth() / ratio, 0.9f * (float) area.getHeight());
+    const int lo = juce::jmin (689, fit);
+
+    // A stored height that is not a finite number counts as none; any other is brought into the
+    // fitting range before it becomes an int.
+    const float storedHeight = extraFloat (p, ExtraKeys::windowHeight);
+    int height = lo;
+    if (std::isfinite (storedHeight) && storedHeight > 1.0f)
+        height = (int) juce::jlimit ((float) lo, (float) juce::jmax (lo, fit), storedHeight);
+
+    const int width = (int) std::round ((float) height * ratio);
+
+    p.setExtraValue (width, ExtraKeys::windowWidth, extraType);
+    p.setExtraValue (height, ExtraKeys::windowHeight, extraType);
+
+    if (auto* sizeConstrainer = getConstrainer())
+        sizeConstrainer->setFixedAspectRatio ((double) juce::jmax (ratio, 0.0f));
+
+    setBounds (getX(), getY(), width, height);
+    repaint();
+}
+
+void PluginEditor::updateResizeLimits()
+{
+    setResizable (true, true);
+    const auto area = getDisplayUserArea();
+    lastDisplayArea = area;
+
+    const int maxW = (int) (0.9f * (float) area.getWidth()), maxH = (int) (0.9f * (float) area.getHeight());
+    const int minW = juce::jmin (maxW, (int) designWidth()), minH = juce::jmin (689, maxH);
+    setResizeLimits (minW, minH, maxW, maxH);
+
+    if (panel.getParentComponent() != this)
+        addAndMakeVisible (panel);
+    else
+        panel.setVisible (true);
+}
+
+juce::Rectangle<int> PluginEditor::getDisplayUserArea() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (const auto* display = displays.getDisplayForRect (localAreaToGlobal (getLocalBounds())))
+        return display->userArea;
+    if (const auto* primary = displays.getPrimaryDisplay())
+        return primary->userArea;
+    return { 0, 0, 1920, 1080 };
+}
+
+void PluginEditor::relayout (bool fromStoredSize)
+{
+    applyEditorSize (fromStoredSize);
+    updateResizeLimits();
+    // The one-pixel nudge makes resized run even when the size comes out unchanged.
+    setBounds (getX(), getY(), getWidth() + 1, getHeight() + 1);
+    applyEditorSize (fromStoredSize);
+}
+
+void PluginEditor::storeHeightAndRelayout()
+{
+    pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
+    relayout (false);
+    repaint();
+}
+
+void PluginEditor::moved()
+{
+    const auto area = getDisplayUserArea();
+    if (area != lastDisplayArea)
+        updateResizeLimits();
+}
+
+//==============================================================================
+void PluginEditor::placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
+                                float imageX, float imageY, float imageW, float imageH)
+{
+    const float sx = 0.5f * (float) getWidth() / designWidth(), sy = 0.5f * (float) getHeight() / designHeight;
+    button.setBounds ((int) ((float) x * sx), (int) ((float) y * sy), (int) ((float) w * sx), (int) ((float) h * sy));
+    laf.setImageGeometry ((float) button.getWidth(), (float) button.getHeight(),
+                                  imageW * sx, imageH * sy, imageX * sx, imageY * sy);
+}
+
+void PluginEditor::setUpButton (juce::Button& button, LAFs::ButtonLAF& laf)
+{
+    button.setClickingTogglesState (true);
+    button.setLookAndFeel (&laf);
+    button.addListener (this);
+    addAndMakeVisible (button);
+}
+
+void PluginEditor::removeButtonKeyboardFocus (juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (child))
+            button->setWantsKeyboardFocus (false);
+        removeButtonKeyboardFocus (*child);
+    }
+}
+
+void PluginEditor::stampVersion()
+{
+    pluginProcessor->setExtraValue ("2.1.0", ExtraKeys::version, extraType);
+}
+
+std::function<std::vector<double>()> PluginEditor::makeResponseProvider()
+{
+    return [this]
+    {
+        const juce::ScopedLock lock (pluginProcessor->responseLock);
+        return pluginProcessor->irProcessor.getMagnitudes();
+    };
+}
+
+void PluginEditor::resized()
+{
+    const float d = designWidth();
+    pluginProcessor->editorDesignWidth = d;
+    const int w = getWidth(), h = getHeight();
+
+    panel.setBounds (0, 0, (int) ((float) w * narrowWidth / d), h);
+
+    for (const auto& row : buttonTable())
+        placeButton (row.x, row.y, row.w, row.h, this->*row.button, this->*row.lookAndFeel, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+//==============================================================================
 void PluginEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff2b2d30));
+    g.fillAll (juce::Colours::black);
+
+    const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
+    helpBoxArea = { w * 32.5f / d, h * 648.0f / designHeight, w * 335.0f / d, h * 38.0f / designHeight };
+}
+
+void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity)
+{
+    const auto box = helpBoxArea;
+    const juce::Rectangle<float> r { box.getX() + 2.0f, box.getY() + 2.0f,
+                                     juce::jmax (box.getWidth() - 4.0f, 0.0f), juce::jmax (box.getHeight() - 4.0f, 0.0f) };
+    const float corner = (float) getHeight() * 0.003f;
+
+    g.setColour (juce::Colours::black);
+    g.fillRoundedRectangle (r, corner);
+    g.setColour (juce::Colour (0xff555555));
+    g.setOpacity (0.7f);
+    g.drawRoundedRectangle (r, corner, 1.0f);
+    g.setOpacity (1.0f);
+
+    g.setColour (juce::Colours::white);
+    g.setOpacity (textOpacity);
+    g.setFont (juce::Font ((float) getHeight() * 15.0f / designHeight, juce::Font::plain));
+    g.drawFittedText (text, { (int) (box.getX() * 1.1f), (int) box.getY(), (int) (box.getWidth() * 0.95f), (int) box.getHeight() },
+                      juce::Justification::centred, 2, 0.8f);
+    g.setOpacity (1.0f);
+}
+
+void PluginEditor::paintOverChildren (juce::Graphics& g)
+{
+    if (helpVisible.load() != 0.0f)
+        drawMessageBox (g, helpText, 1.0f);
+
+    if (panel.huntingActive)
+        drawMessageBox (g, "FREQUENCY HUNTING MODE", panel.huntingBlinkAlpha);
+}
+
+void PluginEditor::updateHelpText (juce::String name)
+{
+    using namespace ControlIds;
+    const std::pair<const char*, const char*> selectors[] = {
+        { eq1StepFreq, eq1Freq }, { eq2StepFreq, eq2Freq }, { eq3StepFreq, eq3Freq }, { eq4StepFreq, eq4Freq },
+    };
+    for (const auto& [selector, knob] : selectors)
+        if (name == selector)
+            name = knob;
+
+    // The texts themselves come with the help catalogue; until a control has one the box stays empty.
+    // The box is repainted only when what it shows changes: this runs every 30 ms.
+    if (name.isEmpty() || name == helpSubject)
+        return;
+    helpSubject = name;
+    repaint (helpBoxArea.toNearestInt());
+}
+
+//==============================================================================
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.originalComponent != nullptr)
+        lastPressedName = e.originalComponent->getName();
+}
+
+int PluginEditor::getControlParameterIndex (juce::Component& component)
+{
+    if (auto* parameter = pluginProcessor->getValueTreeState().getParameter (component.getName()))
+        return parameter->getParameterIndex();
+    return -1;
+}
+
+void PluginEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &plotterButton)
+    {
+        // The window changes shape: the height stays and the width follows the new ratio.
+        pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
+        storeHeightAndRelayout();
+        startTimer (settleTimer, 100);
+    }
+}
+
+void PluginEditor::timerCallback (int timerId)
+{
+    if (timerId == controlsTimer)
+    {
+        // After a preset load or an A/B swap the panel follows the loaded state.
+        auto& browser = panel.presetManager;
+        if (browser.presetLoaded != 0)
+        {
+            panel.syncSteppedSliders();
+            browser.presetLoaded = 0;
+            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
+            panel.meterInButton.setToggleState (peak, juce::sendNotification);
+            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            browser.resetModifiedState();
+            storeHeightAndRelayout();
+        }
+
+        const float hammer = pluginProcessor->getMainChain().hammerMirror.get();
+        if (hammer != (float) lastHammerMirror)
+        {
+            hpfPositionLookAndFeel.setHoldOverlay (hammer == 0.0f);
+            hpfPositionButton.repaint();
+            lastHammerMirror = (int) hammer;
+        }
+    }
+    else if (timerId == helpTimer)
+    {
+        const auto mouse = getMouseXYRelative();
+        const bool buttonHeld = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
+        auto* under = getComponentAt (mouse);
+
+        if (under != nullptr && ! buttonHeld)
+            updateHelpText (under->getName());
+        else
+            updateHelpText ({});
+
+        // While a knob is dragged the box keeps describing it.
+        if (buttonHeld)
+            updateHelpText (lastPressedName);
+    }
+    else if (timerId == settleTimer)
+    {
+        repaint();
+        const int interval = getTimerInterval (settleTimer);
+        stopTimer (settleTimer);
+        if (interval <= 125)
+            startTimer (settleTimer, interval + 1);
+    }
 }

@@ -1,20 +1,120 @@
 #pragma once
 
 // The plug-in window. The host asks for it through createEditor; JUCE's client owns it and deletes
-// it before the processor.
+// it before the processor. It holds the main panel, its own three buttons (menu, high-pass
+// position, analyser panel), decides the window's size and fixed aspect ratio (narrow: the panel
+// alone, 372 x 689 design units; wide: with the 720-unit analyser panel), shows the help box and
+// keeps the window's size and shape in the plug-in state. Message thread only.
+
+#include "editor/ButtonLAF.h"
+#include "editor/PluginGUI.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class PluginProcessor;
 
-class PluginEditor : public juce::AudioProcessorEditor
+/** 1 while the help box is shown, 0 while hidden; shared by every editor window of the process. */
+extern std::atomic<float> helpVisible;
+
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
+                     public juce::Slider::Listener,
+                     public juce::MultiTimer
 {
 public:
     explicit PluginEditor (PluginProcessor& processor);
     ~PluginEditor() override;
 
+    void mouseDown (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void moved() override;
+    int getControlParameterIndex (juce::Component& component) override;
+
+    void buttonClicked (juce::Button* button) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerId) override;
+
+    enum TimerIds { controlsTimer = 0, helpTimer = 7, settleTimer = 9 };
+
+    // Sizing.
+    void applyEditorSize (bool fromStoredSize);
+    void updateResizeLimits();
+    juce::Rectangle<int> getDisplayUserArea() const;
+    void storeHeightAndRelayout();
+    void relayout (bool fromStoredSize);
+
+    /** Shows the help of the named control (stepped selectors show their knob's); an empty name
+        keeps the last text. */
+    void updateHelpText (juce::String name);
+
+    void stampVersion();
+
+    /** What the response graph draws: |H(k)| of the last measurement for bins 0 to 4095 (empty
+        before the first), copied under the processor's responseLock. */
+    std::function<std::vector<double>()> makeResponseProvider();
+
+    /** The help box's name for the last control the mouse was over (the help texts key on it). */
+    const juce::String& getHelpSubject() const noexcept  { return helpSubject; }
+    juce::Rectangle<float> getHelpBoxArea() const noexcept { return helpBoxArea; }
+    const juce::String& getLastPressedName() const noexcept { return lastPressedName; }
+
+    /** Where the editor's buttons go, in half design units. */
+    struct ButtonRow { juce::ToggleButton PluginEditor::* button; LAFs::ButtonLAF PluginEditor::* lookAndFeel; int x, y, w, h; };
+    static const std::array<ButtonRow, 3>& buttonTable();
+
+    // The embedded typeface, installed as the default sans-serif face when the first window opens.
+    static void installEmbeddedTypeface();
+    static bool isEmbeddedTypefaceInstalled();
 
 private:
+    static bool preloadArtwork();
+
+    // First of all members: the artwork every look-and-feel below takes is decoded here, several
+    // images at a time, before any of them asks for its own.
+    bool artworkPreloaded = preloadArtwork();
+
+    void placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
+                      float imageX, float imageY, float imageW, float imageH);
+    void setUpButton (juce::Button& button, LAFs::ButtonLAF& laf);
+    static void removeButtonKeyboardFocus (juce::Component& parent);
+    void drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity);
+    float designWidth() const noexcept;
+
+    juce::Rectangle<float> helpBoxArea;
+    juce::String lastPressedName;
+    juce::String helpText;
+    juce::String helpSubject;
+
+public:
+    LAFs::ButtonLAF menuLookAndFeel { 18, 0, true };
+    juce::ToggleButton menuButton;
+    LAFs::ButtonLAF hpfPositionLookAndFeel { 26, 0, false };
+    juce::ToggleButton hpfPositionButton;
+
+private:
+    int lastHammerMirror = -1;
+    juce::Rectangle<int> lastDisplayArea;
+
+public:
+    PluginGUI panel;
+
+private:
+    PluginProcessor* pluginProcessor;
+
+public:
+    LAFs::ButtonLAF plotterLookAndFeel { 27, 0, false };
+    juce::ToggleButton plotterButton;
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

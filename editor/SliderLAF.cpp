@@ -1,5 +1,7 @@
 #include "editor/SliderLAF.h"
 
+#include "editor/EmbeddedImages.h"
+
 #include <BinaryData.h>
 
 namespace LAFs
@@ -95,7 +97,7 @@ namespace LAFs
     {
         const auto source = stripFor (style, imageVariant != 0);
         frameCount = source.frames;
-        stripImage = source.data != nullptr ? juce::ImageCache::getFromMemory (source.data, source.size) : juce::Image();
+        stripImage = source.data != nullptr ? EmbeddedImages::get (source.data, source.size) : juce::Image();
         frames.clearQuick();
         const int frameHeight = stripImage.isValid() && frameCount > 0 ? stripImage.getHeight() / frameCount : 0;
         if (frameHeight > 0)

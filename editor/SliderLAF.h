@@ -30,6 +30,7 @@ namespace LAFs
                                float imageWidth, float imageHeight, float centreX, float centreY);
 
         void setImageVariant (bool lit);
+        bool isLitVariant() const noexcept { return imageVariant != 0; }
         void setValueLabelEnabled (bool enabled);
         bool isValueLabelEnabled() const noexcept { return valueLabelEnabled; }
 

@@ -14,8 +14,23 @@ namespace
                                    + juce::String (std::strerror (error)));
     }
 
-    bool writeAll (int fd, const char* bytes, size_t size, int& error)
+    void syncFolder (const juce::File& folder)
     {
+        const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+        {
+            ::fsync (fd);
+            ::close (fd);
+        }
+    }
+}
+
+namespace AtomicFile
+{
+    bool writeAll (int fd, const void* data, size_t size, int& error)
+    {
+        auto* bytes = static_cast<const char*> (data);
+
         while (size > 0)
         {
             const auto written = ::write (fd, bytes, size);
@@ -42,19 +57,6 @@ namespace
         return true;
     }
 
-    void syncFolder (const juce::File& folder)
-    {
-        const auto fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0)
-        {
-            ::fsync (fd);
-            ::close (fd);
-        }
-    }
-}
-
-namespace AtomicFile
-{
     juce::Result write (const juce::File& target, const void* data, size_t size)
     {
         if (target == juce::File() || (data == nullptr && size > 0))
@@ -69,8 +71,13 @@ namespace AtomicFile
         if (targetExists && ! S_ISREG (targetInfo.st_mode))
             return juce::Result::fail ("\"" + targetPath + "\" is not a file");
 
-        // A dot name keeps the temporary file out of every preset listing.
-        const auto tempFile = folder.getChildFile ("." + target.getFileName() + ".tmp-"
+        // A dot name keeps the temporary file out of every preset listing; the target's name is
+        // shortened so that the temporary name fits the file system's limit when the target's does.
+        auto stem = target.getFileName();
+        while (stem.getNumBytesAsUTF8() > 200)
+            stem = stem.dropLastCharacters (1);
+
+        const auto tempFile = folder.getChildFile ("." + stem + ".tmp-"
                                                    + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         const auto tempPath = tempFile.getFullPathName();
 
@@ -85,7 +92,7 @@ namespace AtomicFile
             ok = false, error = errno;
 
         if (ok)
-            ok = writeAll (fd, static_cast<const char*> (data), size, error);
+            ok = writeAll (fd, data, size, error);
 
         if (ok && ::fsync (fd) != 0)
             ok = false, error = errno;

@@ -10,6 +10,10 @@
 
 namespace AtomicFile
 {
+    /** Writes all size bytes to the open file fd, through short writes and interrupted calls; on
+        failure error holds the reason (ENOSPC for a write that takes nothing). */
+    bool writeAll (int fd, const void* data, size_t size, int& error);
+
     /** Replaces target with exactly size bytes of data. The target's folder must exist. */
     juce::Result write (const juce::File& target, const void* data, size_t size);
 

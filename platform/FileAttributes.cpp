@@ -1,6 +1,7 @@
 #include "platform/FileAttributes.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileAttributes
 {
@@ -18,6 +19,9 @@ namespace FileAttributes
             info.kind = Kind::file;
 
         info.hidden = entry.getFileName().startsWithChar ('.');
+        // The mode bits as well as access(): root may write anything, but a file its owner marked
+        // read-only is still one the user meant to keep.
+        info.readOnly = (st.st_mode & 0222) == 0 || ::access (entry.getFullPathName().toRawUTF8(), W_OK) != 0;
         return info;
     }
 }

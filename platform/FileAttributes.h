@@ -1,7 +1,8 @@
 #pragma once
 
 // What the file system says about one entry: a file, a folder, or nothing usable (missing or not
-// stat-able, which listings skip), and whether it is hidden (a name that begins with "."). Any thread.
+// stat-able, which listings skip), whether it is hidden (a name that begins with ".") and whether it
+// is read-only. Any thread.
 
 #include <juce_core/juce_core.h>
 
@@ -13,6 +14,7 @@ namespace FileAttributes
     {
         Kind kind = Kind::unusable;
         bool hidden = false;
+        bool readOnly = false;   // no write permission bit set, or none for this user
     };
 
     Info read (const juce::File& entry);

@@ -38,14 +38,37 @@ namespace PresetPaths
 
         for (const auto& part : parts)
         {
-            if (part.isEmpty() || part == "." || part == ".." || part.containsChar (':')
+            // "~" first never comes from this program's names, which strip it.
+            if (part.isEmpty() || part == "." || part == ".." || part.containsChar (':') || part.startsWithChar ('~')
                 || part.containsChar (0))
                 return {};
 
-            file = file.getChildFile (part);
+            file = childOf (file, part);
+
+            if (file == juce::File())
+                return {};
         }
 
-        file = file.getSiblingFile (file.getFileName() + presetExtension);
-        return file.isAChildOf (root) ? file : juce::File();
+        file = childOf (file.getParentDirectory(), file.getFileName() + presetExtension);
+        return file != juce::File() && file.isAChildOf (root) ? file : juce::File();
+    }
+
+    juce::File childOf (const juce::File& folder, const juce::String& name)
+    {
+        if (folder == juce::File() || name.isEmpty() || name == "." || name == ".."
+            || name.containsChar ('/') || name.containsChar (0))
+            return {};
+
+        // Not getChildFile: it takes "~name" for a home folder and "/name" for an absolute path.
+        const juce::File child (folder.getFullPathName().trimCharactersAtEnd ("/") + "/" + name);
+
+        return child.getParentDirectory() == folder && child.getFileName() == name ? child : juce::File();
+    }
+
+    juce::File getFavouritesStoreFile()
+    {
+        return SpecialFolders::getConfigFolder()
+                   .getChildFile (makerName)
+                   .getChildFile (juce::String (productName) + "_Presets.settings");
     }
 }

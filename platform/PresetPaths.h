@@ -18,4 +18,12 @@ namespace PresetPaths
     /** The preset file a stored name refers to, or an empty File when the name is empty or would
         leave the root (absolute paths, drive letters, "." or ".." components, empty components). */
     juce::File fileForStoredName (const juce::File& root, const juce::String& storedName);
+
+    /** folder's entry called name, built without JUCE's shortcuts for names that begin with "~" or
+        "/"; an empty File unless name is one plain component ("", ".", "..", "/" and NUL refused)
+        whose result lies directly in folder. */
+    juce::File childOf (const juce::File& folder, const juce::String& name);
+
+    /** The favourites store: <configuration folder>/Veltronic/K580 Morvid_Presets.settings. */
+    juce::File getFavouritesStoreFile();
 }

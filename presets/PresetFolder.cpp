@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/PresetPaths.h"
+#include "presets/StateEntries.h"
 
 namespace
 {
@@ -89,24 +90,9 @@ juce::Array<juce::File> PresetFolder::ensureDefaultPresetFile (juce::Array<juce:
 
     const auto file = root.getChildFile (defaultPresetFileName);
 
-    // Set or add, so that an entry the state already holds is not doubled.
     auto setEntry = [this] (const juce::String& id, const juce::var& value)
     {
-        auto& state = valueTreeState->state;
-
-        for (auto child : state)
-        {
-            if (child.hasType (extraType) && child.getProperty ("id").toString() == id)
-            {
-                child.setProperty ("value", value, undoManager);
-                return;
-            }
-        }
-
-        juce::ValueTree entry { juce::Identifier (extraType) };
-        entry.setProperty ("id", id, undoManager);
-        entry.setProperty ("value", value, undoManager);
-        state.appendChild (entry, undoManager);
+        StateEntries::set (valueTreeState->state, id, value, undoManager);
     };
 
     setEntry (ExtraKeys::presetName, PresetPaths::storedNameForFile (root, file));

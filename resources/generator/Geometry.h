@@ -58,10 +58,15 @@ namespace geometry
     }
 
     // Slot sliders: the curve of the channel, in frame pixels, and which end is the minimum.
+    // The screw head travels this share of the channel at each end, so it stays inside the frame.
+    constexpr float slotMargin = 0.035f;
+
     struct SlotShape
     {
         art::Curve curve;
         bool minimumAtStart;
+        float startMargin = slotMargin;   // unused channel at the curve's start
+        float endMargin = slotMargin;
     };
 
     enum class SlotBend { left, right, sag };
@@ -84,13 +89,11 @@ namespace geometry
         }
     }
 
-    // The screw head travels this share of the channel, centred, so it stays inside the frame.
-    constexpr float slotMargin = 0.035f;
-
     inline float slotPosition (const SlotShape& s, float proportion)
     {
-        const float travel = slotMargin + juce::jlimit (0.0f, 1.0f, proportion) * (1.0f - 2.0f * slotMargin);
-        return s.minimumAtStart ? travel : 1.0f - travel;
+        const float p = juce::jlimit (0.0f, 1.0f, proportion);
+        const float span = 1.0f - s.startMargin - s.endMargin;
+        return s.minimumAtStart ? s.startMargin + p * span : 1.0f - s.endMargin - p * span;
     }
 
     // Controls of the panel (panel pixels), as the editor places them.

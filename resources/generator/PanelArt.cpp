@@ -160,17 +160,30 @@ namespace
     }
 
     // Scale beside a slot: ticks and labels at the screw head's positions, on one side of the channel.
+    // Along the normal by default; `level` keeps each tick and label at the head's own height, which
+    // reads truly beside a slot bowing away from its scale (normals there fan in and would squeeze
+    // the scale towards its middle).
     void printSlotScale (juce::Graphics& g, const geometry::Box& box, int style, float side,
-                         const std::vector<Mark>& marks, Colour ink, float fontSize = 13.0f)
+                         const std::vector<Mark>& marks, Colour ink, float fontSize = 13.0f, bool level = false)
     {
         const auto& s = strips::slot (style);
         const auto shape = s.shape();
         const Point<float> origin ((float) box.x, (float) box.y + s.frameTop);
         const auto font = art::legendFont (fontSize);
+        // Direction away from the channel, and how far a point must go along it to stand
+        // `distance` clear of the channel.
+        auto away = [&] (float at) -> std::pair<Point<float>, float>
+        {
+            const auto n = shape.curve.normalAt (at) * side;
+            if (! level)
+                return { n, 1.0f };
+            return { Point<float> (n.x < 0.0f ? -1.0f : 1.0f, 0.0f), 1.0f / juce::jmax (0.5f, std::abs (n.x)) };
+        };
         auto place = [&] (const Mark& m, float distance)
         {
             const float at = geometry::slotPosition (shape, m.proportion);
-            return origin + shape.curve.at (at) + shape.curve.normalAt (at) * (side * distance);
+            const auto [dir, stretch] = away (at);
+            return origin + shape.curve.at (at) + dir * (distance * stretch);
         };
         g.setColour (ink);
         for (auto& m : marks)
@@ -178,10 +191,11 @@ namespace
         auto boxOf = [&] (const Mark& m)
         {
             const float at = geometry::slotPosition (shape, m.proportion);
-            const auto n = shape.curve.normalAt (at) * side;
+            const auto [dir, stretch] = away (at);
             const float tw = font.getStringWidthFloat (m.label), th = fontSize * 0.72f;
-            const float extra = 0.5f * tw * std::abs (n.x) + 0.5f * th * std::abs (n.y);
-            return Rectangle<float> (tw, th).withCentre (place (m, 23.0f + extra));
+            const float extra = 0.5f * tw * std::abs (dir.x) + 0.5f * th * std::abs (dir.y);
+            const auto tickEnd = place (m, 19.0f);
+            return Rectangle<float> (tw, th).withCentre (tickEnd + dir * (4.0f + extra));
         };
         const auto keep = chooseLabels (marks, boxOf);
         g.setFont (font);
@@ -308,7 +322,7 @@ namespace
         for (auto& b : bands)
         {
             label (g, b.name, { (float) b.led.x + 72.0f, (float) b.led.y + 27.0f }, 18.0f, c::legend, true);
-            printSlotScale (g, b.gain, b.gainStyle, -1.0f, gainMarks(), c::legend);
+            printSlotScale (g, b.gain, b.gainStyle, -1.0f, gainMarks(), c::legend, 13.0f, true);
             label (g, "STEP", { (float) b.step.x + 22.5f, (float) b.step.y + 52.0f }, 11.5f, c::legendDim);
         }
 

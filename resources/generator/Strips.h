@@ -36,7 +36,15 @@ namespace strips
         float controlHeight, frameTop;
         juce::Colour glow;
 
-        geometry::SlotShape shape() const { return geometry::slotShape (bend, frameWidth, controlHeight, frameTop); }
+        geometry::SlotShape shape() const
+        {
+            auto s = geometry::slotShape (bend, frameWidth, controlHeight, frameTop);
+            // The filter slots' upper ends run under their on/off switches: their heads stop short of
+            // it, so the top steps' ticks and legends print below the switch where they can be read.
+            if (style == 10 || style == 11)
+                s.startMargin = style == 10 ? 0.2f : 0.27f;
+            return s;
+        }
     };
 
     inline const SlotStrip slotStrips[] = {

@@ -1,12 +1,11 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
+#include "support/DiskFaults.h"
 #include "support/TempDocuments.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -271,19 +270,10 @@ TEST_F (PresetFiles, FileSizeLimitKeepsEveryFile)
     setUpPresets (presetRoot());
     const auto before = snapshot();
 
-    // A file-size limit far below one preset acts as a full disk; the signal is ignored so that the
-    // write itself reports the error.
-    rlimit saved {};
-    ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 64;
-    ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
-
-    expectPresetWritesFail();
-
-    ::setrlimit (RLIMIT_FSIZE, &saved);
-    std::signal (SIGXFSZ, previousHandler);
+    {
+        const ScopedFileSizeLimit fullDisk;
+        expectPresetWritesFail();
+    }
 
     EXPECT_EQ (snapshot(), before);
 }

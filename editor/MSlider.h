@@ -1,0 +1,39 @@
+#pragma once
+
+// The panel's rotary slider: a juce::Slider whose clickable area is a circle, a curved channel or
+// a label rectangle instead of its whole bounds (so neighbouring controls can overlap their boxes),
+// and which keeps an interval of its own on its range. Message thread only.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MSlider : public juce::Slider
+{
+public:
+    enum HitMode { wholeBounds = 0, circleOrLabel = 2, curveOrLabel = 4 };
+
+    explicit MSlider (const juce::String& nameOfComponent);
+
+    bool hitTest (int x, int y) override;
+    double snapValue (double attemptedValue, DragMode dragMode) override;
+
+    /** The centre line of a curved channel (variant 0, 1 or 2) in a control of the given size. */
+    static juce::Path channelCurve (int variant, float width, float height);
+
+    int curveVariant = 0;
+    float circleCentreX = 0.0f;
+    float circleCentreY = 0.0f;
+    float radiusFactor = 0.0f;
+    int hitMode = wholeBounds;
+    juce::Rectangle<float> labelArea { 0.1f, 0.8f, 0.8f, 0.2f };
+    float ownInterval = -1.0f;
+
+private:
+    bool inLabelArea (int x, int y) const;
+
+    // The stroked channel is rebuilt only when the size or the variant changes.
+    juce::Path strokedChannel;
+    juce::Rectangle<int> strokedFor;
+    int strokedVariant = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MSlider)
+};

@@ -1,0 +1,284 @@
+#include "presets/MListBox.h"
+
+#include "engine/ControlIds.h"
+#include "platform/FileAttributes.h"
+#include "presets/PresetTransfer.h"
+
+#include <BinaryData.h>
+
+//==============================================================================
+MListBox::MListBox (const juce::String& name)
+    : juce::ListBox (name, nullptr)
+{
+    setMouseClickGrabsKeyboardFocus (true);
+}
+
+MListBox::~MListBox()
+{
+    onKeyPress = nullptr;
+}
+
+void MListBox::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff000000));
+    g.fillAll (juce::Colour (0x4c555555));
+}
+
+void MListBox::paintOverChildren (juce::Graphics& g)
+{
+    // Wider than the list, so the frame shows on the top, left and bottom edges only.
+    g.setColour (juce::Colour (0x80d3d3d3));
+    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, 1.1f * (float) getWidth(), (float) getHeight()), 1.0f);
+}
+
+bool MListBox::keyPressed (const juce::KeyPress& key)
+{
+    if (onKeyPress != nullptr)
+        onKeyPress (key);
+
+    return true;
+}
+
+//==============================================================================
+MListBoxModel::MListBoxModel()
+    // The stars come from the embedded face: the system's fonts may have no such glyphs.
+    : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf, BinaryData::InterMedium_otfSize))
+{
+}
+
+MListBoxModel::~MListBoxModel() = default;
+
+int MListBoxModel::getNumRows()
+{
+    return rows.size();
+}
+
+juce::String MListBoxModel::presetNameOf (const juce::String& path)
+{
+    const auto name = path.fromLastOccurrenceOf ("/", false, false);
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
+juce::StringArray MListBoxModel::sortByPresetName (juce::StringArray paths)
+{
+    // An exchange sort that also swaps equal names, as the list always ordered them.
+    for (int pass = 1; pass < paths.size(); ++pass)
+        for (int j = 1; j < paths.size(); ++j)
+            if (! (presetNameOf (paths[j - 1]).compareIgnoreCase (presetNameOf (paths[j])) < 0))
+                paths.getReference (j - 1).swapWith (paths.getReference (j));
+
+    return paths;
+}
+
+bool MListBoxModel::isInsideRoot (const juce::File& entry) const
+{
+    return presetRoot != juce::File() && (entry == presetRoot || entry.isAChildOf (presetRoot));
+}
+
+void MListBoxModel::showFolder (const juce::File& folder)
+{
+    showFavourites = false;
+    currentFolder = folder.getFullPathName();
+    rows.clear();
+
+    if (! isInsideRoot (folder) || FileAttributes::read (folder).kind != FileAttributes::Kind::folder)
+        return;
+
+    const auto listed = folder.findChildFiles (juce::File::findFiles, false, "*");
+
+    auto isListable = [] (const juce::File& f)
+    {
+        return ! f.getFileName().startsWithChar ('.') && f.hasFileExtension (presetExtension);
+    };
+
+    for (const auto& f : listed)
+        if (isListable (f) && ! f.getFileNameWithoutExtension().equalsIgnoreCase ("Default"))
+            rows.add (f.getFullPathName());
+
+    rows = sortByPresetName (rows);
+
+    for (const auto& f : listed)
+        if (isListable (f) && f.getFileNameWithoutExtension().equalsIgnoreCase ("Default"))
+            rows.insert (0, f.getFullPathName());
+}
+
+void MListBoxModel::setShowFavourites (bool shouldShow)
+{
+    showFavourites = shouldShow;
+    rows.clear();
+
+    if (! shouldShow)
+    {
+        showFolder (currentFolder.startsWithChar ('/') ? juce::File (currentFolder) : juce::File());
+        return;
+    }
+
+    for (const auto& entry : favourites)
+    {
+        // The store is a file anyone can edit: only absolute paths of preset files in the root.
+        if (! entry.startsWithChar ('/'))
+            continue;
+
+        const juce::File file (entry);
+
+        if (file.getFullPathName() == entry && isInsideRoot (file)
+            && FileAttributes::read (file).kind == FileAttributes::Kind::file
+            && file.hasFileExtension (presetExtension))
+            rows.add (entry);
+    }
+
+    rows = sortByPresetName (rows);
+
+    if (listBox != nullptr)
+        listBox->updateContent();
+}
+
+int MListBoxModel::getRowForPath (const juce::String& path) const
+{
+    return rows.indexOf (path);
+}
+
+juce::String MListBoxModel::getPathForRow (int row) const
+{
+    return juce::isPositiveAndBelow (row, rows.size()) ? rows[row] : juce::String();
+}
+
+//==============================================================================
+void MListBoxModel::loadFavourites()
+{
+    favourites.clear();
+
+    if (store == nullptr)
+        return;
+
+    favourites.addLines (store->getValue (favouritesKey, {}));
+    favourites.removeEmptyStrings (true);
+    // Paths are case-sensitive here: "a" and "A" are two presets.
+    favourites.removeDuplicates (false);
+}
+
+void MListBoxModel::saveFavourites()
+{
+    if (store == nullptr)
+        return;
+
+    store->setValue (favouritesKey, favourites.joinIntoString ("\n"));
+    // At once, so another instance that re-reads the store before its own change sees this one.
+    store->saveIfNeeded();
+}
+
+void MListBoxModel::refreshFromStore()
+{
+    if (store == nullptr)
+        return;
+
+    store->reload();
+    loadFavourites();
+}
+
+void MListBoxModel::addFavourite (const juce::String& path)
+{
+    refreshFromStore();
+    favourites.addIfNotAlreadyThere (path);
+    saveFavourites();
+}
+
+void MListBoxModel::removeFavourite (const juce::String& path)
+{
+    refreshFromStore();
+    favourites.removeString (path);
+    saveFavourites();
+}
+
+//==============================================================================
+void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected)
+{
+    if (rowIsSelected)
+        g.fillAll (juce::Colour (0xff555555));
+
+    if (! juce::isPositiveAndBelow (row, rows.size()))
+        return;
+
+    const auto m = starMargin (height);
+    const auto s = starSide (height);
+    const auto& path = rows[row];
+    const bool favourite = favourites.contains (path);
+
+    g.setColour (favourite ? juce::Colour (0xffffff00) : juce::Colour (0xffffffff));
+    g.setFont (juce::Font (typeface).withHeight (0.9f * (float) s));
+    g.drawText (favourite ? juce::String (juce::CharPointer_UTF8 ("\xe2\x98\x85"))
+                          : juce::String (juce::CharPointer_UTF8 ("\xe2\x98\x86")),
+                juce::Rectangle<int> (m, m, s, s), juce::Justification::centred, true);
+
+    const auto x = nameX (height);
+    g.setColour (juce::Colours::white);
+    g.setFont (juce::Font (typeface).withHeight (0.8f * (float) height));
+    g.drawText (presetNameOf (path), juce::Rectangle<int> (x, 0, juce::jmax (0, width - x - 4), height),
+                juce::Justification::centredLeft, true);
+}
+
+void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
+{
+    if (! juce::isPositiveAndBelow (row, rows.size()) || listBox == nullptr)
+        return;
+
+    const auto rowHeight = listBox->getRowHeight();
+    const auto inRow = e.getEventRelativeTo (listBox).getPosition()
+                       - listBox->getRowPosition (row, true).getPosition();
+    const auto m = starMargin (rowHeight);
+    const auto s = starSide (rowHeight);
+    const bool onStar = inRow.x >= m && inRow.x < m + s && inRow.y >= m && inRow.y < m + s;
+
+    const auto path = rows[row];
+
+    if (! onStar)
+    {
+        if (auto* owner = e.eventComponent != nullptr ? e.eventComponent->findParentComponentOfClass<MListBox>() : nullptr)
+            owner->selectRow (row, true, true);
+
+        if (juce::isPositiveAndBelow (row, rows.size()) && onClick != nullptr)
+            onClick (juce::File (path));
+
+        return;
+    }
+
+    if (favourites.contains (path))
+        removeFavourite (path);
+    else
+        addFavourite (path);
+
+    listBox->updateContent();
+    listBox->repaintRow (row);
+
+    if (onFavouriteToggled != nullptr)
+        onFavouriteToggled (juce::File (path));
+}
+
+void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    if (juce::isPositiveAndBelow (row, rows.size()) && onDoubleClick != nullptr)
+        onDoubleClick (juce::File (rows[row]));
+}
+
+juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& rowsToDescribe)
+{
+    juce::StringArray paths;
+
+    for (int i = 0; i < rowsToDescribe.size(); ++i)
+    {
+        const auto row = rowsToDescribe[i];
+
+        if (! juce::isPositiveAndBelow (row, rows.size()))
+            continue;
+
+        if (! juce::File (rows[row]).hasFileExtension (presetExtension))
+            return {};
+
+        paths.add (rows[row]);
+    }
+
+    if (paths.isEmpty())
+        return {};
+
+    return PresetTransfer::makeFilesDragDescription (paths);
+}

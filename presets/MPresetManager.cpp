@@ -1,0 +1,761 @@
+// The browser panel itself: construction, layout, opening and closing, the name bar with previous
+// and next, the keys of the list and the modified marker. The file operations are in
+// MPresetManagerFiles.cpp, the inline panels in MPresetManagerPanels.cpp. Message thread only.
+
+#include "presets/MPresetManager.h"
+
+#include "engine/ControlIds.h"
+#include "engine/PluginProcessor.h"
+#include "platform/FileAttributes.h"
+#include "platform/PresetPaths.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+    juce::PropertiesFile::Options favouritesStoreOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = juce::String (productName) + "_Presets";
+        options.filenameSuffix = "settings";
+        options.folderName = makerName;
+        options.osxLibrarySubFolder = "Application Support";
+        options.commonToAllUsers = false;
+        options.ignoreCaseOfKeyNames = false;
+        options.doNotSave = false;
+        options.millisecondsBeforeSaving = 200;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        return options;
+    }
+}
+
+//==============================================================================
+MPresetManager::MPresetManager (PluginProcessor& p)
+    : processor (&p)
+{
+    showWarning = MTreeView::showWarningBox;
+
+    presetsRoot = PresetPaths::getPresetRoot();
+    favouritesFolder = FavoritesTreeItem::favouritesFolder();
+
+    if (presetsRoot != juce::File() && ! presetsRoot.isDirectory())
+        presetsRoot.createDirectory();
+
+    tree.setRootItemVisible (true);
+    tree.setDefaultOpenness (true);
+    tree.setLookAndFeel (&treeLookAndFeel);
+    rebuildTree ({});
+
+    listModel.presetRoot = presetsRoot;
+    listModel.showFolder (presetsRoot);
+
+    listModel.onClick = [this] (const juce::File& file)
+    {
+        loadPreset (file);
+        updateButtonStates();
+    };
+
+    listModel.onDoubleClick = [this] (const juce::File& file)
+    {
+        loadPreset (file);
+        setBrowserOpen (false);
+    };
+
+    listModel.listBox = &list;
+    listModel.onFavouriteToggled = [this] (const juce::File& file) { favouriteToggled (file); };
+
+    favouritesStore = std::make_unique<juce::PropertiesFile> (PresetPaths::getFavouritesStoreFile(), favouritesStoreOptions());
+    listModel.store = favouritesStore.get();
+    listModel.loadFavourites();
+
+    addAndMakeVisible (tree);
+    list.setModel (&listModel);
+    addAndMakeVisible (list);
+    list.updateContent();
+
+    const auto viewBackground = juce::Colours::black.withAlpha (0.9f);
+    const auto thumb = juce::Colour (0xff808080).withAlpha (0.9f);
+    tree.setColour (juce::TreeView::backgroundColourId, viewBackground);
+    list.setColour (juce::ListBox::backgroundColourId, viewBackground);
+
+    for (auto* viewport : { tree.getViewport(), list.getViewport() })
+    {
+        if (viewport == nullptr)
+            continue;
+
+        viewport->setColour (juce::ScrollBar::thumbColourId, thumb);
+        viewport->getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumb);
+        viewport->getHorizontalScrollBar().setColour (juce::ScrollBar::thumbColourId, thumb);
+    }
+
+    list.onKeyPress = [this] (const juce::KeyPress& key)
+    {
+        handleListKey (key);
+        return true;
+    };
+
+    tree.onKeyPress = [this] (const juce::KeyPress& key)
+    {
+        handleTreeKey (key);
+        return true;
+    };
+
+    // A drop's warnings show as every other warning of the browser does.
+    tree.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
+
+    saveButton.setButtonText ("Save");
+    setUpButton (saveButton, saveLookAndFeel);
+    saveButton.onClick = [this] { saveClicked(); };
+
+    overwritePanel.onConfirm = [this]
+    {
+        // A notice's only button dismisses it; it never saves whatever row is selected by then.
+        if (overwritePanel.isMessageOnly())
+            overwritePanel.setVisible (false);
+        else
+            confirmOverwrite();
+    };
+    overwritePanel.onCancel = [this]
+    {
+        overwritePanel.setVisible (false);
+        pendingOverwrite = nullptr;
+        resized();
+    };
+    overwritePanel.onHidden = [this] { pendingOverwrite = nullptr; };
+    addChildComponent (overwritePanel);
+
+    newFolderButton.setButtonText ("New Fldr");
+    newFolderButton.onClick = [this] { createNewFolder(); };
+    setUpButton (newFolderButton, newFolderLookAndFeel);
+
+    deleteButton.setButtonText ("Delete");
+    deleteButton.onClick = [this] { deleteClicked(); };
+    setUpButton (deleteButton, deleteLookAndFeel);
+
+    deletePanel.onConfirm = [this]
+    {
+        deleteSelected();
+        deletePanel.setVisible (false);
+    };
+    deletePanel.onCancel = [this]
+    {
+        deletePanel.setVisible (false);
+        resized();
+    };
+    deletePanel.onHidden = [this] { pendingDelete = nullptr; };
+    addChildComponent (deletePanel);
+
+    setWantsKeyboardFocus (true);
+    list.setRowSelectedOnMouseDown (true);
+    list.setMouseMoveSelectsRows (false);
+    list.setMultipleSelectionEnabled (false);
+
+    renameButton.setButtonText ("Rename");
+    auto hideRenamePanels = [this]
+    {
+        renamePanel.setVisible (false);
+        renameRefusalPanel.setVisible (false);
+    };
+    renameRefusalPanel.onConfirm = hideRenamePanels;
+    renameRefusalPanel.onCancel = hideRenamePanels;
+    renameButton.onClick = [this] { renameClicked(); };
+    addChildComponent (renameRefusalPanel);
+    setUpButton (renameButton, renameLookAndFeel);
+
+    closeButton.setButtonText ("Close");
+    closeButton.onClick = [this] { setBrowserOpen (false); };
+    setUpButton (closeButton, closeLookAndFeel);
+
+    renamePanel.onSave = [this] (const juce::String& text)
+    {
+        renameSelected (text);
+        renamePanel.setVisible (false);
+    };
+    renamePanel.onCancel = [this]
+    {
+        renamePanel.setVisible (false);
+        resized();
+    };
+    renamePanel.onHidden = [this] { pendingRename = nullptr; };
+    renamePanel.editor.setLookAndFeel (&editorLookAndFeel);
+    addChildComponent (renamePanel);
+
+    saveAsButton.setButtonText ("Save as");
+    saveAsButton.onClick = [this] { saveAsClicked(); };
+    setUpButton (saveAsButton, saveAsLookAndFeel);
+
+    saveAsPanel.onSave = [this] (const juce::String& text) { saveAsPanelConfirmed (text); };
+    saveAsPanel.onCancel = [this]
+    {
+        saveAsPanel.setVisible (false);
+        pendingSave = nullptr;
+        repaint();
+    };
+    saveAsPanel.onHidden = [this] { pendingSave = nullptr; };
+    saveAsPanel.editor.setLookAndFeel (&editorLookAndFeel);
+    addChildComponent (saveAsPanel);
+
+    addKeyListener (this);
+
+    setUpButton (nameButton, nameLookAndFeel);
+    nameButton.onClick = [this] { toggleBrowser(); };
+
+    setUpButton (previousButton, previousLookAndFeel);
+    setUpButton (nextButton, nextLookAndFeel);
+
+    setOpaque (false);
+    setInterceptsMouseClicks (false, true);
+
+    startTimer (dotRepaintTimerId, 500);
+    startTimer (rearmTimerId, 1000);
+
+    setBrowserOpen (false);
+
+    // A state without the entry reads "-1": nothing was marked, so no dot.
+    processor->redDotShown = std::atoi (processor->getExtraValue (ExtraKeys::redDotState, extraType)
+                                            .toString().toRawUTF8()) > 0;
+
+    refreshPresetName();
+    updateButtonStates();
+}
+
+MPresetManager::~MPresetManager()
+{
+    stopTimer (dotRepaintTimerId);
+    stopTimer (rearmTimerId);
+
+    if (list.getModel() != nullptr)
+        list.setModel (nullptr);
+
+    listModel.onDoubleClick = nullptr;
+    listModel.store = nullptr;
+
+    tree.setLookAndFeel (nullptr);
+    tree.deleteRootItem();
+    superRootItem = nullptr;
+    favouritesItem = nullptr;
+    presetsRootItem = nullptr;
+
+    renamePanel.editor.setLookAndFeel (nullptr);
+    saveAsPanel.editor.setLookAndFeel (nullptr);
+
+    if (favouritesStore != nullptr)
+        favouritesStore->saveIfNeeded();
+
+    favouritesStore.reset();
+
+    for (auto* button : { &newFolderButton, &deleteButton, &renameButton, &closeButton, &previousButton,
+                          &nextButton, &nameButton, &saveButton, &saveAsButton })
+    {
+        button->removeListener (this);
+        button->setLookAndFeel (nullptr);
+    }
+
+    removeKeyListener (this);
+}
+
+void MPresetManager::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look)
+{
+    button.setToggleable (true);
+    button.setLookAndFeel (&look);
+    button.setVisible (true);
+    addAndMakeVisible (button);
+    button.addListener (this);
+}
+
+//==============================================================================
+bool MPresetManager::isInsideRoot (const juce::File& entry) const
+{
+    return presetsRoot != juce::File() && (entry == presetsRoot || entry.isAChildOf (presetsRoot));
+}
+
+juce::File MPresetManager::storedPresetFile() const
+{
+    return PresetPaths::fileForStoredName (presetsRoot,
+                                           processor->getExtraValue (ExtraKeys::presetName, extraType).toString());
+}
+
+juce::File MPresetManager::currentFolderFile() const
+{
+    // currentFolder is always a full path this browser built; anything else is no folder.
+    return listModel.currentFolder.startsWithChar ('/') ? juce::File (listModel.currentFolder) : juce::File();
+}
+
+juce::File MPresetManager::selectedPresetFile() const
+{
+    const auto path = listModel.getPathForRow (list.getSelectedRow (0));
+
+    if (! path.startsWithChar ('/'))
+        return {};
+
+    const juce::File file (path);
+    return FileAttributes::read (file).kind == FileAttributes::Kind::file ? file : juce::File();
+}
+
+//==============================================================================
+void MPresetManager::resized()
+{
+    const auto w = (double) getWidth(), h = (double) getHeight();
+    const auto barHeight = (int) (h * 19.0 / 246.2963);
+
+    auto placeWithImage = [] (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
+    {
+        button.setBounds (bounds);
+        look.setImageGeometry (button, (float) bounds.getWidth(), (float) bounds.getHeight(), 0, 0, 0, 0);
+    };
+
+    placeWithImage (nameButton, nameLookAndFeel, { (int) (w * 233.0 / 1167.0), 0, (int) (w * 515.0 / 1167.0), barHeight });
+    placeWithImage (previousButton, previousLookAndFeel, { (int) (w * 180.0 / 1167.0), 0, (int) (w * 44.0 / 1167.0), barHeight });
+    placeWithImage (nextButton, nextLookAndFeel, { (int) (w * 760.0 / 1167.0), 0, (int) (w * 44.0 / 1167.0), barHeight });
+
+    const auto b = nameButton.getHeight();
+    const juce::Rectangle<int> panelBounds ((int) (0.1 * w), (int) (0.3 * h), (int) (0.8 * w), (int) (0.4 * h));
+
+    for (juce::Component* panel : { (juce::Component*) &overwritePanel, (juce::Component*) &deletePanel,
+                                    (juce::Component*) &renameRefusalPanel, (juce::Component*) &saveAsPanel,
+                                    (juce::Component*) &renamePanel })
+        panel->setBounds (panelBounds);
+
+    tree.setBounds (0, b, (int) (0.4 * w), (int) (h - 2.5 * b));
+    layOutTree();
+    list.setBounds ((int) (0.4 * w), b, (int) (0.6 * w), (int) (h - 2.5 * b));
+    list.setRowHeight (juce::jmax (1, (int) (0.09 * h)));
+    list.updateContent();
+
+    juce::ToggleButton* bottomRow[] = { &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton };
+    LAFs::ButtonLAF* bottomLooks[] = { &newFolderLookAndFeel, &saveLookAndFeel, &saveAsLookAndFeel, &renameLookAndFeel,
+                                       &deleteLookAndFeel, &closeLookAndFeel };
+
+    for (int i = 0; i < 6; ++i)
+        placeWithImage (*bottomRow[i], *bottomLooks[i],
+                        { (int) (w / 6.0 * i), (int) (h - 1.3 * b), getWidth() / 6, b });
+}
+
+void MPresetManager::paint (juce::Graphics& g)
+{
+    const auto alpha = dimLevel <= 0.0f ? 0 : dimLevel >= 1.0f ? 255 : (int) std::nearbyint (255.0f * dimLevel);
+    g.setColour (juce::Colours::black.withAlpha ((juce::uint8) alpha));
+    g.fillRect (0, (int) (0.1 * getHeight()), getWidth(), getHeight());
+}
+
+void MPresetManager::paintOverChildren (juce::Graphics& g)
+{
+    const auto b = nameButton.getHeight();
+
+    if (isBrowserOpen())
+    {
+        g.setColour (juce::Colour (0xd3d3d3).withAlpha ((juce::uint8) 0xb2));
+        g.drawRect (0, b, getWidth(), getHeight(), 1);
+    }
+
+    if (processor->redDotShown)
+    {
+        g.setColour (juce::Colour (0xffff0000));
+        g.fillEllipse ((float) nameButton.getX(), (float) nameButton.getY(), (float) b / 2.5f, (float) b / 2.5f);
+    }
+}
+
+//==============================================================================
+bool MPresetManager::isBrowserOpen() const
+{
+    return closeButton.isVisible();
+}
+
+bool MPresetManager::isAnyInlinePanelVisible() const
+{
+    return overwritePanel.isVisible() || deletePanel.isVisible() || renameRefusalPanel.isVisible()
+           || saveAsPanel.isVisible() || renamePanel.isVisible();
+}
+
+void MPresetManager::hidePanels()
+{
+    saveAsPanel.setVisible (false);
+    overwritePanel.setVisible (false);
+    renamePanel.setVisible (false);
+    deletePanel.setVisible (false);
+    renameRefusalPanel.setVisible (false);
+}
+
+void MPresetManager::setBrowserOpen (bool shouldBeOpen)
+{
+    for (auto* c : { (juce::Component*) &tree, (juce::Component*) &list, (juce::Component*) &newFolderButton, (juce::Component*) &renameButton,
+                     (juce::Component*) &closeButton, (juce::Component*) &saveAsButton, (juce::Component*) &saveButton,
+                     (juce::Component*) &deleteButton })
+        c->setVisible (shouldBeOpen);
+
+    hidePanels();
+
+    dimLevel = shouldBeOpen ? 0.7f : 0.0f;
+    repaint();
+    resized();
+}
+
+void MPresetManager::toggleBrowser()
+{
+    const auto file = storedPresetFile();
+
+    if (file.getFileNameWithoutExtension().isNotEmpty())
+    {
+        nameButton.setButtonText (file.getFileNameWithoutExtension());
+        currentPresetFile = file;
+    }
+
+    revealFile (file);
+    setBrowserOpen (! isBrowserOpen());
+    hidePanels();
+    resized();
+
+    if (list.isVisible())
+        list.grabKeyboardFocus();
+}
+
+void MPresetManager::refreshPresetName()
+{
+    const auto file = storedPresetFile();
+
+    if (file.getFileNameWithoutExtension().isNotEmpty())
+    {
+        nameButton.setButtonText (file.getFileNameWithoutExtension());
+        currentPresetFile = file;
+    }
+}
+
+void MPresetManager::revealCurrentPreset()
+{
+    const auto file = storedPresetFile();
+
+    // A name that leads nowhere (outside the root, or empty) leaves the list and the bar as they are.
+    if (file == juce::File())
+        return;
+
+    showFolderAndRow (file);
+    listModel.showFolder (currentFolderFile());
+    list.updateContent();
+    setCurrentPreset (file, false);
+    repaint();
+}
+
+void MPresetManager::showFolderAndRow (const juce::File& file)
+{
+    const auto folder = file.getParentDirectory();
+
+    rebuildTree (folder);
+    listModel.showFolder (folder);
+    // The list learns the new row count first, or a selection beyond the old count is dropped.
+    list.updateContent();
+
+    if (const auto row = listModel.getRowForPath (file.getFullPathName()); row >= 0)
+        list.selectRow (row);
+}
+
+void MPresetManager::revealFile (const juce::File& entry)
+{
+    if (entry == juce::File() || ! entry.exists() || ! isInsideRoot (entry))
+        return;
+
+    if (entry.isDirectory())
+    {
+        selectTreeFolder (entry);
+        listModel.showFolder (entry);
+        list.updateContent();
+        return;
+    }
+
+    const auto folder = entry.getParentDirectory();
+
+    if (! folder.isDirectory())
+        return;
+
+    selectTreeFolder (folder);
+    listModel.showFolder (folder);
+    list.updateContent();
+
+    if (const auto row = listModel.getRowForPath (entry.getFullPathName()); row >= 0)
+        list.selectRow (row);
+}
+
+void MPresetManager::folderSelected (const juce::File& folder)
+{
+    const bool favourites = folder == favouritesFolder;
+
+    if (favourites)
+    {
+        listModel.setShowFavourites (true);
+    }
+    else
+    {
+        listModel.setShowFavourites (false);
+        listModel.showFolder (folder);
+    }
+
+    list.updateContent();
+    list.deselectAllRows();
+    newFolderButton.setEnabled (! favourites);
+    updateButtonStates();
+    resized();
+    repaint();
+}
+
+void MPresetManager::favouriteToggled (const juce::File&)
+{
+    if (! listModel.showFavourites)
+        return;
+
+    list.selectRow (list.getSelectedRow (0));
+    list.repaint();
+    listModel.showFolder (currentFolderFile());
+    rebuildTree ({});
+    selectFavouritesNode();
+}
+
+void MPresetManager::updateButtonStates()
+{
+    deleteButton.setEnabled (list.getNumSelectedRows() > 0
+                             || (currentFolderFile() != presetsRoot && ! listModel.showFavourites));
+}
+
+//==============================================================================
+void MPresetManager::buttonClicked (juce::Button* button)
+{
+    if (button == &previousButton)
+        stepPreset (-1);
+    else if (button == &nextButton)
+        stepPreset (1);
+}
+
+void MPresetManager::stepPreset (int delta)
+{
+    showFolderAndRow (currentPresetFile);
+    loadPresetAtOffset (delta);
+    resized();
+}
+
+void MPresetManager::loadPresetAtOffset (int delta)
+{
+    const auto row = list.getSelectedRow (0) + delta;
+
+    if (row < 0 || row >= listModel.getNumRows())
+        return;
+
+    const auto path = listModel.getPathForRow (row);
+
+    if (! path.startsWithChar ('/'))
+        return;
+
+    const juce::File file (path);
+
+    if (FileAttributes::read (file).kind != FileAttributes::Kind::file || ! applyPresetFile (file))
+        return;
+
+    listModel.showFolder (currentFolderFile());
+    list.updateContent();
+
+    if (const auto newRow = listModel.getRowForPath (path); newRow >= 0)
+        list.selectRow (newRow);
+
+    setCurrentPreset (file, true);
+    repaint();
+}
+
+//==============================================================================
+bool MPresetManager::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isCtrlDown() && (key.getKeyCode() == 's' || key.getKeyCode() == 'S'))
+    {
+        confirmOverwrite();
+        return true;
+    }
+
+    return false;
+}
+
+void MPresetManager::handleListKey (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    // The list takes every key, so the save shortcut is handed on from here as well.
+    if (key.getModifiers().isCtrlDown() && (code == 's' || code == 'S'))
+    {
+        confirmOverwrite();
+        return;
+    }
+
+    if (code == juce::KeyPress::leftKey)
+    {
+        focusTree();
+        list.deselectAllRows();
+
+        if (listModel.showFavourites)
+            deleteButton.setEnabled (false);
+
+        return;
+    }
+
+    if (code == juce::KeyPress::returnKey)
+    {
+        setBrowserOpen (false);
+        repaint();
+        return;
+    }
+
+    if (code != juce::KeyPress::upKey && code != juce::KeyPress::downKey)
+        return;
+
+    const auto last = list.getLastRowSelected();
+
+    if (code == juce::KeyPress::upKey)
+        list.selectRow (juce::jmax (0, last - 1));
+    else
+        list.selectRow (juce::jmin (last + 1, listModel.getNumRows() - 1));
+
+    if (! listModel.showFavourites)
+        loadPresetAtOffset (0);
+    else if (const auto file = selectedPresetFile(); file != juce::File())
+        loadPreset (file);
+}
+
+void MPresetManager::enterListFromTree()
+{
+    const auto last = list.getLastRowSelected();
+    list.selectRow (last >= 0 ? last : 0);
+
+    if (! listModel.showFavourites)
+    {
+        loadPresetAtOffset (0);
+    }
+    else
+    {
+        if (const auto file = selectedPresetFile(); file != juce::File())
+            loadPreset (file);
+
+        deleteButton.setEnabled (true);
+    }
+
+    list.grabKeyboardFocus();
+}
+
+//==============================================================================
+void MPresetManager::resetModifiedState()
+{
+    processor->setExtraValue (0, ExtraKeys::redDotState, extraType);
+    processor->redDotShown = false;
+    processor->stopModifiedTimer();
+    startTimer (rearmTimerId, 1000);
+    processor->presetModified = false;
+}
+
+void MPresetManager::timerCallback (int timerID)
+{
+    if (timerID == rearmTimerId)
+    {
+        stopTimer (rearmTimerId);
+        processor->startModifiedTimer();
+    }
+    else if (timerID == dotRepaintTimerId)
+    {
+        // The dot's square, rounded up with a pixel for the edge's smoothing, so none of it stays.
+        const auto side = (int) std::ceil (nameButton.getHeight() / 2.5) + 1;
+        repaint (nameButton.getX(), nameButton.getY(), side, side);
+    }
+}
+
+//==============================================================================
+// The folder tree's side: the tree lists the folders itself; the browser builds it, lays out its
+// rows, selects folders in it and turns its keys into moves.
+void MPresetManager::layOutTree()
+{
+    const auto indent = (int) (0.03 * getWidth());
+
+    if (indent != tree.getIndentSize())
+        tree.setIndentSize (indent);
+
+    tree.setRowSizes ((int) (0.075 * getHeight()), (int) (0.2 * getWidth()));
+}
+
+void MPresetManager::rebuildTree (const juce::File& toSelect)
+{
+    superRootItem = nullptr;
+    favouritesItem = nullptr;
+    presetsRootItem = nullptr;
+
+    folderCallback = [this] (const juce::File& folder) { folderSelected (folder); };
+
+    const auto root = tree.buildStandardRoot (presetsRoot, folderCallback);
+    superRootItem = root.superRoot;
+    favouritesItem = root.favourites;
+    presetsRootItem = root.presetsRoot;
+
+    // The new rows take this layout's sizes now, not only at the next layout.
+    layOutTree();
+
+    if (toSelect != juce::File())
+        selectTreeFolder (toSelect);
+}
+
+void MPresetManager::selectTreeFolder (const juce::File& folder)
+{
+    if (superRootItem == nullptr || folder == juce::File())
+        return;
+
+    if (auto* item = MTreeViewItem::findItemForPath (*superRootItem, folder.getFullPathName()))
+    {
+        item->setOpen (true);
+        item->setSelected (true, true);
+        tree.scrollToKeepItemVisible (item);
+    }
+}
+
+void MPresetManager::selectFavouritesNode()
+{
+    // Selecting the favourites node reports favouritesFolder, which lists the favourites again; a
+    // node that is selected already reports nothing, so it is told directly.
+    if (favouritesItem != nullptr && ! favouritesItem->isSelected())
+        favouritesItem->setSelected (true, true);
+    else
+        folderCallback (favouritesFolder);
+}
+
+void MPresetManager::focusTree()
+{
+    tree.grabKeyboardFocus();
+}
+
+void MPresetManager::handleTreeKey (const juce::KeyPress& key)
+{
+    if (superRootItem == nullptr)
+        return;
+
+    const auto mods = key.getModifiers();
+    const auto code = key.getKeyCode();
+
+    // The tree takes every key, so the save shortcut is handed on from here as the list does.
+    if (mods.isCtrlDown() && (code == 's' || code == 'S'))
+    {
+        confirmOverwrite();
+        return;
+    }
+
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown())
+        return;
+
+    constexpr int farAway = 0x3fffffff;
+
+    if (code == juce::KeyPress::upKey)             tree.moveSelectedRow (-1);
+    else if (code == juce::KeyPress::downKey)      tree.moveSelectedRow (1);
+    else if (code == juce::KeyPress::homeKey)      tree.moveSelectedRow (-farAway);
+    else if (code == juce::KeyPress::endKey)       tree.moveSelectedRow (farAway);
+    else if (code == juce::KeyPress::pageUpKey)    tree.moveByPages (-1);
+    else if (code == juce::KeyPress::pageDownKey)  tree.moveByPages (1);
+    else if (code == juce::KeyPress::rightKey)     { enterListFromTree(); return; }
+    else if (code == juce::KeyPress::returnKey)
+    {
+        if (auto* item = tree.getSelectedItem (0); item != nullptr && item->mightContainSubItems())
+            item->setOpen (! item->isOpen());
+    }
+    else
+        return;
+
+    if (auto* item = tree.getSelectedItem (0))
+        tree.scrollToKeepItemVisible (item);
+}

@@ -1,0 +1,161 @@
+// The plug-in's window as a DAW opens it: the built bundle's editor through JUCE's VST3 hosting, in
+// a real window under the (virtual) display, resized as a host resizes it, closed and reopened,
+// two instances' windows at once, and the module shut down right after a window was open.
+// Any assertion or leak report of the plug-in's own JUCE fails the test.
+
+#include "support/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+using testing_support::loadBuiltPlugin;
+
+namespace
+{
+    std::unique_ptr<juce::AudioPluginInstance> load()
+    {
+        juce::String error;
+        auto instance = loadBuiltPlugin (44100.0, 512, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    /** The host's window around the plug-in's view, on the desktop. */
+    struct HostWindow
+    {
+        explicit HostWindow (juce::AudioPluginInstance& instance)
+            : editor (instance.createEditorIfNeeded())
+        {
+            if (editor != nullptr)
+            {
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            }
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+
+    bool hasDisplay() { return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr; }
+
+    // Within a pixel of the narrow shape's ratio 372 / 689.
+    bool narrowShape (int w, int h) { return std::abs ((double) w * 689.0 - (double) h * 372.0) <= 689.0; }
+}
+
+TEST (HostEditor, OpensAtItsDesignSizeAndKeepsItsShapeWhenTheHostResizes)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    HostWindow window (*plugin);
+    ASSERT_NE (window.editor, nullptr);
+    EXPECT_EQ (window.editor->getWidth(), 372);
+    EXPECT_EQ (window.editor->getHeight(), 689);
+
+    // Odd sizes a host might ask for: the plug-in's constraint answers with its own shape, between
+    // its design size and 90 % of the 1920 x 1080 display.
+    for (const auto size : { juce::Point<int> (500, 500), juce::Point<int> (401, 999), juce::Point<int> (1000, 700),
+                             juce::Point<int> (300, 300), juce::Point<int> (451, 837), juce::Point<int> (3000, 3000) })
+    {
+        SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y));
+        window.editor->setSize (size.x, size.y);
+        const int w = window.editor->getWidth(), h = window.editor->getHeight();
+        EXPECT_TRUE (narrowShape (w, h)) << w << " x " << h;
+        EXPECT_GE (h, 689);
+        EXPECT_LE (h, 972);
+    }
+}
+
+TEST (HostEditor, ReopensAtItsLastSizeFiftyTimesOver)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+
+    int width = 0, height = 0;
+    {
+        HostWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr);
+        window.editor->setSize (451, 835);
+        width = window.editor->getWidth();
+        height = window.editor->getHeight();
+        ASSERT_TRUE (narrowShape (width, height));
+        ASSERT_GT (height, 689);
+    }
+
+    for (int i = 0; i < 50; ++i)
+    {
+        HostWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr) << i;
+        EXPECT_EQ (window.editor->getWidth(), width) << i;
+        EXPECT_EQ (window.editor->getHeight(), height) << i;
+    }
+
+    // The session stores the size too: a fresh instance restored from it opens the same way.
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    HostWindow window (*restored);
+    ASSERT_NE (window.editor, nullptr);
+    EXPECT_EQ (window.editor->getWidth(), width);
+    EXPECT_EQ (window.editor->getHeight(), height);
+}
+
+TEST (HostEditor, TwoInstancesShowTheirWindowsAtOnce)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    auto first = load();
+    auto second = load();
+    ASSERT_NE (first, nullptr);
+    ASSERT_NE (second, nullptr);
+
+    HostWindow a (*first);
+    HostWindow b (*second);
+    ASSERT_NE (a.editor, nullptr);
+    ASSERT_NE (b.editor, nullptr);
+    EXPECT_TRUE (a.editor->isShowing());
+    EXPECT_TRUE (b.editor->isShowing());
+
+    // Automating one instance while both windows are open changes only that one.
+    auto& mix = *first->getParameters()[39];
+    mix.setValueNotifyingHost (0.75f);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    EXPECT_FLOAT_EQ (mix.getValue(), 0.75f);
+    EXPECT_FLOAT_EQ (second->getParameters()[39]->getValue(), 0.0f);
+
+    // Closing the first leaves the second working.
+    a.editor.reset();
+    b.editor->setSize (500, 500);
+    EXPECT_TRUE (narrowShape (b.editor->getWidth(), b.editor->getHeight()));
+}
+
+TEST (HostEditor, ModuleShutsDownRightAfterAnOpenWindowWithoutComplaint)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    // The host tears the window and the instance down back to back, with no message loop in
+    // between: the plug-in's JUCE shuts down with its images and typeface still in use a moment ago.
+    for (int round = 0; round < 3; ++round)
+    {
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        auto window = std::make_unique<HostWindow> (*plugin);
+        ASSERT_NE (window->editor, nullptr);
+        window.reset();
+        plugin.reset();
+    }
+
+    // And a module that comes back after that opens its window as before.
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    HostWindow window (*plugin);
+    ASSERT_NE (window.editor, nullptr);
+    EXPECT_EQ (window.editor->getHeight(), 689);
+}

@@ -1,0 +1,462 @@
+#include "support/BrowserTestKit.h"
+
+#include "engine/StateBlob.h"
+
+using browsertest::BrowserTest;
+using browsertest::PanelWindow;
+using browsertest::gainStoredIn;
+
+namespace
+{
+    class PresetBrowser : public BrowserTest
+    {
+    protected:
+        /** Writes presets with Band 1 gains 1, 2, 3 ... dB into folder (relative to the root). */
+        void writePresets (const juce::String& folder, juce::StringArray names)
+        {
+            PluginProcessor source;
+            float gain = 1.0f;
+
+            for (const auto& name : names)
+            {
+                setValue (source, ControlIds::eq1Gain, gain);
+                gains[name] = gain;
+                gain += 1.0f;
+                writeFile (presetRoot().getChildFile (folder).getChildFile (name + ".K580Preset"), stateOf (source));
+            }
+        }
+
+        void clickRow (PanelWindow& window, MPresetManager& m, int row)
+        {
+            auto& list = m.getList();
+            const auto bounds = list.getRowPosition (row, true);
+            window.click (list, { bounds.getX() + MListBoxModel::nameX (bounds.getHeight()) + 8, bounds.getCentreY() });
+        }
+
+        void clickStar (PanelWindow& window, MPresetManager& m, int row)
+        {
+            auto& list = m.getList();
+            const auto bounds = list.getRowPosition (row, true);
+            const auto h = bounds.getHeight();
+            window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
+        }
+
+        std::map<juce::String, float> gains;
+    };
+
+    juce::Rectangle<int> boundsOf (const juce::Component& c) { return c.getBounds(); }
+}
+
+TEST_F (PresetBrowser, LayoutFollowsThePanelSize)
+{
+    PluginProcessor p;
+    MPresetManager m (p);
+
+    struct Case
+    {
+        int windowWidth, windowHeight;
+        juce::Rectangle<int> manager, name, previous, next, panel, tree, list;
+        int rowHeight, buttonY, buttonWidth, bar;
+    };
+
+    // Worked out by hand from the panel's formulas, truncating each result.
+    const Case cases[] = {
+        { 372, 689, { 0, 4, 372, 241 }, { 74, 0, 164, 18 }, { 57, 0, 14, 18 }, { 242, 0, 14, 18 },
+          { 37, 72, 297, 96 }, { 0, 18, 148, 196 }, { 148, 18, 223, 196 }, 21, 217, 62, 18 },
+        { 744, 1378, { 0, 8, 744, 482 }, { 148, 0, 328, 37 }, { 114, 0, 28, 37 }, { 484, 0, 28, 37 },
+          { 74, 144, 595, 192 }, { 0, 37, 297, 389 }, { 297, 37, 446, 389 }, 43, 433, 124, 37 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.windowWidth);
+        PanelWindow window (m, c.windowWidth, c.windowHeight);
+
+        EXPECT_EQ (boundsOf (m), c.manager);
+        EXPECT_EQ (boundsOf (m.getNameButton()), c.name);
+        EXPECT_EQ (boundsOf (m.getPreviousButton()), c.previous);
+        EXPECT_EQ (boundsOf (m.getNextButton()), c.next);
+        EXPECT_EQ (m.getTreeBounds(), c.tree);
+        EXPECT_EQ (boundsOf (m.getList()), c.list);
+        EXPECT_EQ (m.getList().getRowHeight(), c.rowHeight);
+
+        for (auto* panel : { (juce::Component*) &m.getOverwritePanel(), (juce::Component*) &m.getDeletePanel(),
+                             (juce::Component*) &m.getRenameRefusalPanel(), (juce::Component*) &m.getSaveAsPanel(),
+                             (juce::Component*) &m.getRenamePanel() })
+            EXPECT_EQ (boundsOf (*panel), c.panel);
+
+        juce::ToggleButton* bottom[] = { &m.getNewFolderButton(), &m.getSaveButton(), &m.getSaveAsButton(),
+                                         &m.getRenameButton(), &m.getDeleteButton(), &m.getCloseButton() };
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (boundsOf (*bottom[i]), juce::Rectangle<int> ((int) (c.manager.getWidth() / 6.0 * i), c.buttonY,
+                                                                    c.buttonWidth, c.bar)) << i;
+    }
+}
+
+TEST_F (PresetBrowser, ConstructionShowsTheStoredNameFromInsideTheRootOnly)
+{
+    writePresets ("Sub", { "Name" });
+
+    struct Case { const char* stored; const char* shown; const char* dot; bool dotShown; };
+    const Case cases[] = {
+        { nullptr,             "-1",      nullptr, false },   // no entry: the getter's "-1"
+        { "Sub\\Name",         "Name",    "1",     true },
+        { "Default",           "Default", "0",     false },
+        { "..\\..\\x",         "",        nullptr, false },
+        { "/tmp/x",            "",        nullptr, false },
+        { "~x",                "",        nullptr, false },   // never a home folder
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored == nullptr ? "none" : c.stored);
+        PluginProcessor p;
+        auto& state = p.getValueTreeState().state;
+
+        for (int i = state.getNumChildren(); --i >= 0;)
+            if (state.getChild (i).hasType (extraType)
+                && (state.getChild (i)["id"].toString() == ExtraKeys::presetName || state.getChild (i)["id"].toString() == ExtraKeys::redDotState))
+                state.removeChild (i, nullptr);
+
+        if (c.stored != nullptr)
+            p.setExtraValue (c.stored, ExtraKeys::presetName, extraType);
+        if (c.dot != nullptr)
+            p.setExtraValue (c.dot, ExtraKeys::redDotState, extraType);
+
+        MPresetManager m (p);
+        EXPECT_EQ (m.getNameButton().getButtonText(), juce::String (c.shown));
+        EXPECT_FALSE (m.isBrowserOpen());
+        EXPECT_EQ (p.redDotShown, c.dotShown);
+        EXPECT_TRUE (m.getCurrentPresetFile() == juce::File() || m.getCurrentPresetFile().isAChildOf (presetRoot()));
+    }
+}
+
+TEST_F (PresetBrowser, PreviousAndNextStopAtTheEndsOfTheFolder)
+{
+    writePresets ("", { "A", "B", "C", "D" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    recordWarnings (m);
+    PanelWindow window (m, 744, 1378);
+
+    window.click (m.getNameButton());
+    ASSERT_TRUE (m.isBrowserOpen());
+    ASSERT_EQ (m.getListModel().getNumRows(), 5);   // Default, A, B, C, D
+
+    struct Step { const char* start; int arrow; const char* deleteFirst; const char* expected; };
+    const Step steps[] = {
+        { "B",       +1, nullptr, "C" },      // a middle row
+        { "B",       -1, nullptr, "A" },
+        { "Default", -1, nullptr, "Default" },// first row: no wrap
+        { "D",       +1, nullptr, "D" },      // last row: no wrap
+        { "B",       +1, "C",     "D" },      // the next file went after listing: the folder is listed again
+    };
+
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (juce::String (s.start) + (s.arrow > 0 ? " next" : " previous"));
+        m.getListModel().showFolder (presetRoot());
+        m.getList().updateContent();
+        clickRow (window, m, m.getListModel().getRowForPath (presetRoot().getChildFile (juce::String (s.start) + ".K580Preset").getFullPathName()));
+        ASSERT_EQ (storedName (p), s.start);
+
+        if (s.deleteFirst != nullptr)
+            presetRoot().getChildFile (juce::String (s.deleteFirst) + ".K580Preset").deleteFile();
+
+        window.click (s.arrow > 0 ? m.getNextButton() : m.getPreviousButton());
+        EXPECT_EQ (storedName (p), s.expected);
+        EXPECT_EQ (m.getNameButton().getButtonText(), s.expected);
+
+        if (gains.count (s.expected) > 0)
+        {
+            EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains[s.expected]);
+        }
+    }
+
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, KeysMoveThroughTheListAndSave)
+{
+    writePresets ("", { "A", "B" });
+    ASSERT_TRUE (presetRoot().getChildFile ("Empty").createDirectory().wasOk());
+    PluginProcessor p;
+    MPresetManager m (p);
+    recordWarnings (m);
+    PanelWindow window (m, 744, 1378);
+
+    window.click (m.getNameButton());
+    auto& list = m.getList();
+
+    // Down with no selection selects row 0 and loads it; Down again goes on.
+    list.deselectAllRows();
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (list.getSelectedRow(), 0);
+    EXPECT_EQ (storedName (p), "Default");
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (storedName (p), "A");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["A"]);
+
+    // Up with no selection also selects row 0.
+    list.deselectAllRows();
+    window.key (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_EQ (list.getSelectedRow(), 0);
+
+    // A row whose file went after the listing selects, but loads nothing.
+    const auto b = presetRoot().getChildFile ("B.K580Preset");
+    juce::MemoryBlock bBytes;
+    b.loadFileAsData (bBytes);
+    b.deleteFile();
+    list.selectRow (1);
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (list.getSelectedRow(), 2);
+    EXPECT_EQ (storedName (p), "Default");
+    writeFile (b, bBytes);
+    list.selectRow (0);
+
+    // Ctrl+S with the browser closed overwrites the preset the bar shows, after a change.
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    window.key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (m.isBrowserOpen());
+    setValue (p, ControlIds::eq1Gain, 7.5f);
+    m.grabKeyboardFocus();
+    window.key (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("A.K580Preset")), 7.5f);
+
+    // With another row selected than the one loaded (an A/B swap, say), Ctrl+S asks first.
+    list.selectRow (2);
+    window.key (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (m.getOverwritePanel().isVisible());
+    EXPECT_EQ (m.getOverwritePanel().getMessage(), "Overwrite the preset 'B'?");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 7.5f);
+
+    // The tree's Right key in an empty folder selects and loads nothing.
+    window.click (m.getNameButton());
+    m.folderSelected (presetRoot().getChildFile ("Empty"));
+    m.enterListFromTree();
+    EXPECT_EQ (list.getNumSelectedRows(), 0);
+    EXPECT_EQ (storedName (p), "A");
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, RedDotFollowsChangesOnlyOneSecondAfterALoad)
+{
+    writePresets ("", { "A" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    PanelWindow window (m, 744, 1378);
+
+    auto dotIsDrawn = [&]
+    {
+        const auto image = window.snapshot();
+        const auto at = window.getLocalPoint (&m.getNameButton(), juce::Point<int> (3, 3));
+        const auto px = image.getPixelAt (at.x, at.y);
+        return px.getRed() > 200 && px.getGreen() < 60 && px.getBlue() < 60;
+    };
+
+    window.click (m.getNameButton());
+    clickRow (window, m, 1);
+    ASSERT_EQ (storedName (p), "A");
+    EXPECT_FALSE (p.isModifiedTimerRunning());
+    EXPECT_TRUE (m.isTimerRunning (MPresetManager::rearmTimerId));
+
+    // Half a second after the load: processor timer 0 is still stopped, so no marker.
+    setValue (p, ControlIds::eq1Gain, 4.0f);
+    EXPECT_FALSE (p.presetModified.load());
+
+    // One second after the load the browser's timer starts processor timer 0.
+    m.timerCallback (MPresetManager::rearmTimerId);
+    EXPECT_TRUE (p.isModifiedTimerRunning());
+    EXPECT_FALSE (m.isTimerRunning (MPresetManager::rearmTimerId));
+    p.timerCallback (PluginProcessor::modifiedTimerId);
+    EXPECT_FALSE (p.redDotShown);
+
+    // A change at 1.6 s shows the dot at the next tick of timer 0, and the bar draws it.
+    setValue (p, ControlIds::eq1Gain, 5.0f);
+    EXPECT_TRUE (p.presetModified.load());
+    p.timerCallback (PluginProcessor::modifiedTimerId);
+    EXPECT_TRUE (p.redDotShown);
+    EXPECT_EQ (p.getExtraValue (ExtraKeys::redDotState, extraType).toString(), "1");
+    m.timerCallback (MPresetManager::dotRepaintTimerId);
+    EXPECT_TRUE (dotIsDrawn());
+
+    // Bypass never marks the preset.
+    p.redDotShown = false;
+    setValue (p, ControlIds::bypass, 1.0f);
+    EXPECT_FALSE (p.presetModified.load());
+
+    // Loading again clears it.
+    p.redDotShown = true;
+    clickRow (window, m, 1);
+    EXPECT_FALSE (p.redDotShown);
+    EXPECT_EQ (p.getExtraValue (ExtraKeys::redDotState, extraType).toString(), "0");
+    EXPECT_FALSE (dotIsDrawn());
+}
+
+TEST_F (PresetBrowser, StarsSurviveARestartAndASecondInstance)
+{
+    writePresets ("", { "A", "B" });
+    PluginProcessor p1, p2;
+
+    {
+        auto m1 = std::make_unique<MPresetManager> (p1);
+        auto m2 = std::make_unique<MPresetManager> (p2);
+        PanelWindow w1 (*m1, 372, 689);
+        PanelWindow w2 (*m2, 372, 689, 400);
+        w1.click (m1->getNameButton());
+        w2.click (m2->getNameButton());
+
+        clickStar (w1, *m1, 1);   // A in the first instance
+        clickStar (w2, *m2, 2);   // B in the second, which has not re-listed since
+        EXPECT_EQ (storedName (p1), "Default");   // a star is not a load
+
+        // The favourites node of the tree lists both, from either instance.
+        m2->folderSelected (m2->getFavouritesFolder());
+        EXPECT_EQ (m2->getListModel().getNumRows(), 2);
+
+        // Un-starring in favourites mode lists the favourites again.
+        clickStar (w2, *m2, 0);
+        EXPECT_EQ (m2->getListModel().getNumRows(), 1);
+
+        // A star just before the window closes.
+        clickStar (w1, *m1, 1);
+        clickStar (w1, *m1, 1);
+        w1.removeChildComponent (m1.get());
+        m1.reset();
+        w2.removeChildComponent (m2.get());
+        m2.reset();
+    }
+
+    juce::PropertiesFile::Options options;
+    juce::PropertiesFile store (storeFile(), options);
+    EXPECT_EQ (store.getValue ("favoritePresets"), presetRoot().getChildFile ("B.K580Preset").getFullPathName()
+                                                    + "\n" + presetRoot().getChildFile ("A.K580Preset").getFullPathName());
+
+    // A new instance after a "restart" draws the stars from the store.
+    MPresetManager m3 (p1);
+    EXPECT_TRUE (m3.getListModel().isFavourite (presetRoot().getChildFile ("A.K580Preset").getFullPathName()));
+    EXPECT_TRUE (m3.getListModel().isFavourite (presetRoot().getChildFile ("B.K580Preset").getFullPathName()));
+}
+
+TEST_F (PresetBrowser, OpenBrowserOverThePanel)
+{
+    writePresets ("", { "Bass Lift", "Bright Vocal", "Drum Bus", "Master Glue", "Warm Keys" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    PanelWindow window (m, 744, 1378);
+
+    EXPECT_TRUE (window.saveSnapshot ("browser-closed.png"));
+    window.click (m.getNameButton());
+    clickRow (window, m, 2);
+    clickStar (window, m, 3);
+    clickStar (window, m, 5);
+    setValue (p, ControlIds::eq1Gain, 9.0f);
+    p.redDotShown = true;
+    EXPECT_TRUE (m.isBrowserOpen());
+    EXPECT_FLOAT_EQ (m.getDimLevel(), 0.7f);
+    ASSERT_TRUE (browsertest::settle (m));
+    EXPECT_TRUE (window.saveSnapshot ("browser-open.png"));
+
+    window.click (m.getCloseButton());
+    EXPECT_FALSE (m.isBrowserOpen());
+    EXPECT_FLOAT_EQ (m.getDimLevel(), 0.0f);
+}
+
+TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
+{
+    writePresets ("Bank", { "A", "B" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    recordWarnings (m);
+    PanelWindow window (m, 744, 1378);
+    window.click (m.getNameButton());
+
+    // What an A/B swap leaves: another state, naming a preset in a sub-folder.
+    setValue (p, ControlIds::eq1Gain, 11.0f);
+    p.setExtraValue ("Bank\\B", ExtraKeys::presetName, extraType);
+    p.redDotShown = true;
+    m.revealCurrentPreset();
+
+    EXPECT_EQ (m.getNameButton().getButtonText(), "B");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 11.0f);   // shown, not loaded
+    EXPECT_FALSE (p.redDotShown);
+    EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset"));
+
+    // A slot naming something outside the root shows nothing of it and keeps the bar.
+    for (const auto* outside : { "..\\..\\x", "/tmp/x", "~x" })
+    {
+        p.setExtraValue (outside, ExtraKeys::presetName, extraType);
+        m.revealCurrentPreset();
+        EXPECT_EQ (m.getNameButton().getButtonText(), "B") << outside;
+        EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset")) << outside;
+    }
+
+    // The arrows now step from B in its own folder.
+    window.click (m.getPreviousButton());
+    EXPECT_EQ (storedName (p), "Bank\\A");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["A"]);
+
+    // A double click loads and closes; Return in the list closes.
+    m.folderSelected (presetRoot().getChildFile ("Bank"));
+    auto& list = m.getList();
+    const auto row = m.getListModel().getRowForPath (presetRoot().getChildFile ("Bank/B.K580Preset").getFullPathName());
+    const auto bounds = list.getRowPosition (row, true);
+    window.doubleClick (list, { bounds.getX() + 80, bounds.getCentreY() });
+    EXPECT_EQ (storedName (p), "Bank\\B");
+    EXPECT_FALSE (m.isBrowserOpen());
+
+    window.click (m.getNameButton());
+    EXPECT_TRUE (m.isBrowserOpen());
+    window.key (juce::KeyPress (juce::KeyPress::returnKey));
+    EXPECT_FALSE (m.isBrowserOpen());
+
+    // The favourites node: New Fldr off, and Delete off without a row; a folder turns them on.
+    window.click (m.getNameButton());
+    m.folderSelected (m.getFavouritesFolder());
+    EXPECT_FALSE (m.getNewFolderButton().isEnabled());
+    EXPECT_FALSE (m.getDeleteButton().isEnabled());
+    m.folderSelected (presetRoot().getChildFile ("Bank"));
+    EXPECT_TRUE (m.getNewFolderButton().isEnabled());
+    EXPECT_TRUE (m.getDeleteButton().isEnabled());
+    m.folderSelected (presetRoot());
+    EXPECT_FALSE (m.getDeleteButton().isEnabled());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, DraggingRowsCarriesTheirPresetFiles)
+{
+    writePresets ("", { "A", "B" });
+    PluginProcessor p;
+    MPresetManager m (p);
+    PanelWindow window (m, 744, 1378);
+    window.click (m.getNameButton());
+
+    auto& list = m.getList();
+    const auto bounds = list.getRowPosition (1, true);
+    const auto start = window.getLocalPoint (&list, juce::Point<int> (bounds.getX() + 80, bounds.getCentreY()));
+    auto& peer = window.peer();
+    const juce::ModifierKeys down (juce::ModifierKeys::leftButtonModifier);
+    auto t = juce::Time::currentTimeMillis() + 100000;
+    auto send = [&] (juce::Point<int> at, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at.toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, t += 20);
+    };
+
+    send (start, {});
+    send (start, down);
+    for (int dy = 2; dy <= 30; dy += 4)
+        send (start.translated (0, dy), down);
+
+    ASSERT_TRUE (m.isDragAndDropActive());
+    const auto description = m.getCurrentDragDescription();
+    EXPECT_EQ (description["kind"].toString(), "files");
+    ASSERT_EQ (description["paths"].size(), 1);
+    EXPECT_EQ (description["paths"][0].toString(), presetRoot().getChildFile ("A.K580Preset").getFullPathName());
+
+    // The release ends the drag (JUCE removes the drag image on a later message); no tree took it.
+    send (start.translated (0, 30), {});
+    EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! m.isDragAndDropActive(); }));
+    EXPECT_TRUE (presetRoot().getChildFile ("A.K580Preset").existsAsFile());
+}
