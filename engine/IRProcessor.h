@@ -7,13 +7,12 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
 #include <vector>
 
-class IRProcessor : public juce::Component
+class IRProcessor
 {
 public:
     static constexpr int fftOrder = 13;
@@ -21,7 +20,7 @@ public:
     static constexpr int numMagnitudes = fftSize / 2;
 
     IRProcessor();
-    ~IRProcessor() override;
+    ~IRProcessor();
 
     /** Caller holds responseLock. Stores the process spec and sizes the buffers for one measurement. */
     void prepare (const juce::dsp::ProcessSpec& spec);

@@ -1,7 +1,5 @@
 #include "engine/ParameterTexts.h"
 
-#include "engine/ControlIds.h"
-#include "engine/PluginProcessor.h"
 
 #include <cmath>
 
@@ -189,44 +187,30 @@ float parseShelfGain (const juce::String& text)
     return plainNumber (text) / 100.0f;
 }
 
-Functions forParameter (int index, const PluginProcessor* processor)
+Functions forRow (const ParameterTable::Row& row, StepSwitchReader stepSwitch)
 {
-    using namespace ControlIds;
+    using ParameterTable::Text;
 
-    const auto bandGain = [processor] (int band) -> Functions
+    switch (row.text)
     {
-        return { [processor, band] (float v, int)
-                 {
-                     return bandGainText (v, processor->getMainChain().stepSwitchMirrors[(size_t) band].get());
-                 },
-                 plain };
-    };
-
-    switch (index)
-    {
-        case iInfoDump:     return { [] (float, int) { return juce::String (" "); }, switchParser ("ON", "OFF") };
-        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
-        case iLsFreq: case iHsFreq:
-                            return { [] (float v, int) { return frequencyText (v); }, frequency };
-        case iEq1Gain:      return bandGain (0);
-        case iEq2Gain:      return bandGain (1);
-        case iEq3Gain:      return bandGain (2);
-        case iEq4Gain:      return bandGain (3);
-        case iVoicing:      return { [] (float v, int) { return juce::String ((double) v, 1); }, plain };
-        case iHpFreq:       return { [] (float v, int) { return hpStepText (v); }, parseHpStep };
-        case iLpFreq:       return { [] (float v, int) { return lpStepText (v); }, parseLpStep };
-        case iTremorGain:   return { [] (float v, int) { return juce::String ((double) v, 2); }, plain };
-        case iMainOut: case iTrimOut:
-                            return { [] (float v, int) { return decibelText (v); }, plain };
-        case iLbType: case iLmbType: case iHmbType: case iHbType:
-                            return { [] (float v, int) { return typeText (v); }, parseType };
-        case iLsActive:     return { switchTexts ("LS ON", "LS OFF"), switchParser ("LS ON", "LS OFF") };
-        case iHsActive:     return { switchTexts ("HS ON", "HS OFF"), switchParser ("HS ON", "HS OFF") };
-        case iLsGain: case iHsGain:
-                            return { [] (float v, int) { return shelfGainText (v); }, parseShelfGain };
-        case iMix:          return { [] (float v, int) { return mixText (v); }, plain };
-        case iHpfPosition:  return { switchTexts ("Post Hammer", "Pre Hammer"), switchParser ("Post Hammer", "Pre Hammer") };
-        default:            return { switchTexts ("ON", "OFF"), switchParser ("ON", "OFF") };
+        case Text::infoDump:   return { [] (float, int) { return juce::String (" "); }, switchParser (row.onText, row.offText) };
+        case Text::frequency:  return { [] (float v, int) { return frequencyText (v); }, frequency };
+        case Text::bandGain:
+            return { [stepSwitch = std::move (stepSwitch), band = row.band] (float v, int)
+                     {
+                         return bandGainText (v, stepSwitch (band));
+                     },
+                     plain };
+        case Text::voicing:    return { [] (float v, int) { return juce::String ((double) v, 1); }, plain };
+        case Text::hpStep:     return { [] (float v, int) { return hpStepText (v); }, parseHpStep };
+        case Text::lpStep:     return { [] (float v, int) { return lpStepText (v); }, parseLpStep };
+        case Text::tremor:     return { [] (float v, int) { return juce::String ((double) v, 2); }, plain };
+        case Text::decibels:   return { [] (float v, int) { return decibelText (v); }, plain };
+        case Text::bandType:   return { [] (float v, int) { return typeText (v); }, parseType };
+        case Text::shelfGain:  return { [] (float v, int) { return shelfGainText (v); }, parseShelfGain };
+        case Text::mix:        return { [] (float v, int) { return mixText (v); }, plain };
+        case Text::switchLabels:
+        default:               return { switchTexts (row.onText, row.offText), switchParser (row.onText, row.offText) };
     }
 }
 }

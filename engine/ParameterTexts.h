@@ -2,28 +2,31 @@
 
 // Value texts and text parsing of the 42 parameters: what hosts and the editor's slider text boxes
 // show for a value, and what a typed text becomes. Hosts may call these on any thread; they read only
-// constant tables and (band gains) one atomic mirror of the audio chain, and allocate only the
+// constant tables and (band gains) the step switch of the audio chain, and allocate only the
 // returned string.
+
+#include "engine/ParameterTable.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
-
-class PluginProcessor;
 
 namespace ParameterText
 {
     using ToText   = std::function<juce::String (float value, int maximumLength)>;
     using FromText = std::function<float (const juce::String& text)>;
 
-    /** The pair of text functions that the parameter at this host index carries. The band gain texts
-        keep the processor pointer to read their band's step switch at each call. */
+    /** Any thread, no lock: the current step switch of a band (0..3). */
+    using StepSwitchReader = std::function<float (int band)>;
+
+    /** The pair of text functions that a parameter's row asks for. The band gain texts keep the
+        reader to look up their band's step switch at each call. */
     struct Functions
     {
         ToText toText;
         FromText fromText;
     };
-    Functions forParameter (int parameterIndex, const PluginProcessor* processor);
+    Functions forRow (const ParameterTable::Row& row, StepSwitchReader stepSwitch);
 
     // Writing ----------------------------------------------------------------------------------------
     /** A value a float error away from zero prints as zero, never as "-0". */

@@ -1,5 +1,6 @@
 #include "engine/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "engine/ParameterLayout.h"
 
 #include <cmath>
 
@@ -7,8 +8,12 @@ PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, &undoManager, stateType, createParameterLayout())
+      valueTreeState (*this, &undoManager, stateType,
+                      createParameterLayout ([this] (int band) { return mainChain.stepSwitch (band); }))
 {
+    for (const auto* id : ControlIds::parameterOrder)
+        parameterIds.add (id);
+
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
         rawParameters[i] = valueTreeState.getRawParameterValue (ControlIds::parameterOrder[i]);
 
@@ -18,6 +23,7 @@ PluginProcessor::PluginProcessor()
         valueTreeState.addParameterListener (id, this);
 
     // Under AAX the editor applies the Default preset instead, when it opens on a state without settings.
+    presetFolder.setStateLock (&stateLock);
     if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
     {
         presetFolder.setValueTreeState (&valueTreeState);
@@ -32,7 +38,6 @@ PluginProcessor::PluginProcessor()
     timerCallback (latencyTimerId);
 
     setProcessingPrecision (doublePrecision);
-    mainChain.oversamplingLock = &getCallbackLock();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -85,7 +90,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     currentNumChannels = getBus (true, 0) != nullptr ? getChannelCountOfBus (true, 0) : 0;
 
     dspContext.setSampleRate (sampleRate);
-    dspContext.resetDivisor();
 
     resetMeters();
     startTimer (meterBallisticsId, 50);
@@ -99,26 +103,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
         mainChain.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, channels });
 
         workBuffer.setSize ((int) channels, preparedBlockSize);
-        if (monoBuffer.getNumChannels() != 1 || monoBuffer.getNumSamples() != preparedBlockSize)
-            monoBuffer.setSize (1, preparedBlockSize);
+        metering.prepareMonoBuffer (preparedBlockSize);
     }
 
-    {
-        const juce::ScopedLock lock (responseLock);
-        irProcessor.prepare ({ sampleRate, (juce::uint32) preparedBlockSize, 1 });
-
-        // The measuring chain always runs over one whole measuring buffer, so it is prepared for that
-        // length even when the host's blocks are shorter.
-        const auto measuringBlock = juce::jmax (preparedBlockSize, IRProcessor::fftSize);
-        iirChain.prepare ({ sampleRate, (juce::uint32) measuringBlock, 1 });
-        // Each measurement starts from silence with every setting in place, so the same settings
-        // always draw the same curve, however often and however soon after a prepare they are measured.
-        irProcessor.setProcessingFunction ([this] (juce::AudioBuffer<double>& buffer)
-        {
-            iirChain.reset();
-            iirChain.process (buffer);
-        });
-    }
+    response.prepare (sampleRate, preparedBlockSize, iirChain);
 
     prepareAnalyserFifos();
 
@@ -133,7 +121,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
 void PluginProcessor::reportLatency()
 {
-    const auto latency = mainChain.latencySamples.load();
+    const auto latency = mainChain.getLatencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
 }
@@ -179,9 +167,7 @@ void PluginProcessor::reset()
     }
 
     // Every measurement resets the measuring chain itself; one in progress is not waited for.
-    const juce::ScopedTryLock measuring (responseLock);
-    if (measuring.isLocked())
-        iirChain.reset();
+    response.reset (iirChain);
 }
 
 //==============================================================================
@@ -205,8 +191,7 @@ void PluginProcessor::forwardParameter (int index, bool fromUser)
     mainChain.parameterChanged (index, rawParameters[(size_t) index]->load());
     iirChain.parameterChanged (index, rawParameters[(size_t) index]->load());
 
-    responseCountdown = 20;
-    responseTimerRequest = true;
+    response.requestRepeats();
 
     // A change of the oversampling choice reaches the host at once when made on the message thread;
     // from other threads (host automation on the audio thread) timer 7 reports it.
@@ -299,18 +284,14 @@ void PluginProcessor::processChunk (juce::AudioBuffer<double>& chunk) noexcept
 
     silenceNonFinite (chunk);
 
-    levelMeters.updateInputMetersLeft (chunk, numChannels);
-    levelMeters.updateInputMetersRight (chunk, numChannels);
-    pushToAnalyserFifo (chunk, inputFifo);
+    metering.measureInput (chunk, numChannels, mainChain.isAnalyserBypassed());
     mainChain.process (chunk);
-    pushToAnalyserFifo (chunk, outputFifo);
-    levelMeters.updateOutputMeters (chunk, numChannels);
+    metering.measureOutput (chunk, numChannels, mainChain.isAnalyserBypassed());
 }
 
 void PluginProcessor::bypassChunk (juce::AudioBuffer<double>& chunk) noexcept
 {
-    if (mainChain.oversamplingMirror.get() != 0.0f)
-        mainChain.bypassDelay->process (chunk);
+    mainChain.processHostBypass (chunk);
 }
 
 template <typename Sample>
@@ -321,7 +302,7 @@ void PluginProcessor::processBlockOf (juce::AudioBuffer<Sample>& buffer) noexcep
 
     if (buffer.getNumSamples() < 1)
     {
-        levelMeters.setAllToFloor();
+        metering.levelMeters.setAllToFloor();
         return;
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The one object the host's format wrapper creates per plug-in instance. It owns the whole engine:
-// the parameter state, the two processing chains ("main" for audio, "iir" for measuring the
-// response), their shared sample-rate context, and the values the editor keeps here so that they
-// outlive its window. Host callbacks are forwarded to the classes that do the work.
+// The one object the host's format wrapper creates per plug-in instance. It keeps the host-facing
+// overrides, the parameter state and the values the editor keeps here so that they outlive its
+// window, and forwards the work to the objects that own it: the two processing chains ("main" for
+// audio, "iir" for measuring the response), the settings store, the preset-file patching, the
+// metering and the response measurement. Its timers only dispatch to them.
 //
 // Threads: nothing the audio thread runs (blocks, and parameter changes from host automation) takes a
 // lock that message-thread work holds for long: the callback lock is shared only with prepareToPlay
@@ -14,6 +15,10 @@
 #include "engine/ControlSnapshot.h"
 #include "engine/IRProcessor.h"
 #include "engine/LevelMeters.h"
+#include "engine/Metering.h"
+#include "engine/PresetFilePatcher.h"
+#include "engine/ResponseMeasurement.h"
+#include "engine/SettingsStore.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
 #include "presets/PresetFolder.h"
@@ -86,7 +91,7 @@ public:
     void resetMeters();
     float getRmsLevel (int which) const noexcept;
     float getPeakLevel (int which) const noexcept;
-    const LevelMeters& getLevelMeters() const noexcept  { return levelMeters; }
+    const LevelMeters& getLevelMeters() const noexcept  { return metering.levelMeters; }
 
     /** Analyser feeds. prepareAnalyserFifos runs on the construction or prepare thread. */
     void prepareAnalyserFifos();
@@ -148,13 +153,13 @@ public:
     // ones directly from the message thread.
 private:
     stk::DSPContext dspContext { 44100.0 };
-    SubProcessor mainChain { dspContext, ChainNames::main };
+    SubProcessor mainChain { dspContext, ChainNames::main, &getCallbackLock() };
     SubProcessor iirChain { dspContext, ChainNames::iir };
 
 public:
     float editorDesignWidth = 372.0f;
-    float voicingRangeMin = -100.0f, voicingRangeMax = 100.0f;
-    float bandGainRangeMin = -12.0f, bandGainRangeMax = 12.0f;
+    float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
+    float bandGainRangeMin = ParameterTable::bandGainMin, bandGainRangeMax = ParameterTable::bandGainMax;
     juce::StringArray parameterIds;
     juce::String wrapperTypeName, operatingSystemName;
     PresetFolder presetFolder;
@@ -167,27 +172,18 @@ private:
 
 public:
     juce::CriticalSection stateLock;
-    juce::CriticalSection responseLock;
 
 private:
-    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
-    void addSwitchParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                             const juce::String& id, const juce::String& name, const Mirror* mirror,
-                             std::function<juce::String (float, int)> stringFromValue,
-                             std::function<float (const juce::String&)> valueFromString);
-    void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
-                            const juce::String& id, const juce::String& name, const Mirror* mirror,
-                            float start, float end, float interval, float skew, bool symmetricSkew,
-                            std::function<juce::String (float, int)> stringFromValue,
-                            std::function<float (const juce::String&)> valueFromString);
-
     juce::AudioProcessorValueTreeState valueTreeState;
+    SettingsStore settings { valueTreeState, undoManager, stateLock };
+    PresetFilePatcher presetFiles { presetFolder };
 
 public:
     std::atomic<bool> hostNotifyRequested { false };
 
 private:
-    LevelMeters levelMeters;
+    Metering metering;
+    ResponseMeasurement response;
 
 public:
     // Written by prepareToPlay, read by the timers, the editor and the analyser on the message thread.
@@ -200,12 +196,15 @@ public:
     int getCurrentBlockSize() const noexcept       { return currentBlockSize.load(); }
 
     /** The response measurement; measure and read it only under responseLock. */
-    IRProcessor irProcessor;
-    std::atomic<bool> responseDirty { false };
-    std::atomic<int> responseCountdown { 0 };
-    std::atomic<bool> responseTimerRequest { false };
-    AnalyserFifo inputFifo, outputFifo;
-    std::atomic<int> analyserFftOrder { 11 };
+    IRProcessor& irProcessor = response.irProcessor;
+    juce::CriticalSection& responseLock = response.lock;
+    std::atomic<int>& responseCountdown = response.countdown;
+    std::atomic<bool>& responseTimerRequest = response.repeatRequested;
+
+    /** The analyser feeds and the FFT order the analyser uses for the prepared block size. */
+    AnalyserFifo& inputFifo = metering.inputFifo;
+    AnalyserFifo& outputFifo = metering.outputFifo;
+    std::atomic<int>& analyserFftOrder = metering.analyserFftOrder;
     bool redDotShown = false;
     ControlSnapshot controlSnapshot;
 
@@ -240,7 +239,6 @@ private:
     void resendParametersThatDifferFromTheState();
 
     juce::AudioBuffer<double> workBuffer;
-    juce::AudioBuffer<float> monoBuffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

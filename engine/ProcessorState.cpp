@@ -1,6 +1,6 @@
-// The saved state and the settings store: the state blob that hosts keep with the session and that
-// every preset file holds, the "EXTRA" settings of the live state, and the settings kept in the
-// Default preset and in all preset files.
+// The saved state: the state blob that hosts keep with the session and that every preset file holds,
+// and the restore that accepts only what this plug-in could have written. The settings store and the
+// preset-file patching forward to classes of their own.
 //
 // Lock order: stateLock first, then the parameter state's own lock (taken inside copyState and
 // replaceState). Nothing that runs inside these operations takes stateLock on another thread, and
@@ -8,7 +8,6 @@
 
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
-#include "platform/AtomicFile.h"
 
 #include <cmath>
 #include <set>
@@ -63,59 +62,6 @@ namespace
             return {};
 
         return value;
-    }
-
-    /** First property's value of a stored element: the preset files name the entry first. */
-    juce::String firstPropertyValue (const juce::ValueTree& child)
-    {
-        return child.getNumProperties() > 0 ? child.getProperty (child.getPropertyName (0)).toString()
-                                            : juce::String();
-    }
-
-    std::optional<juce::ValueTree> readStateFile (const juce::File& file, juce::MemoryBlock& bytes)
-    {
-        auto data = StateBlob::readFile (file);
-        if (! data.has_value())
-            return {};
-
-        bytes = std::move (*data);
-        auto tree = StateBlob::read (bytes);
-
-        if (! tree.has_value() || ! tree->getType().toString().equalsIgnoreCase (stateType))
-            return {};
-
-        return tree;
-    }
-
-    /** Writes the tree back unless its bytes are unchanged. */
-    bool writeStateFileIfChanged (const juce::File& file, const juce::ValueTree& tree,
-                                  const juce::MemoryBlock& original)
-    {
-        const auto bytes = StateBlob::write (tree);
-
-        if (bytes.isEmpty())
-            return false;
-
-        if (bytes == original)
-            return true;
-
-        return AtomicFile::write (file, bytes).wasOk();
-    }
-
-    void setValueOfEntries (juce::ValueTree& root, const juce::String& id, const juce::String& type,
-                            const juce::String& value)
-    {
-        for (auto child : root)
-            if (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id)
-                child.setProperty (valueProperty, value, nullptr);
-    }
-}
-
-namespace
-{
-    bool isUsableType (const juce::String& type)
-    {
-        return juce::XmlElement::isValidXmlName (type);
     }
 
     juce::ValueTree makeRestorableState (juce::AudioProcessorValueTreeState& valueTreeState,
@@ -231,160 +177,31 @@ void PluginProcessor::resendParametersThatDifferFromTheState()
 //==============================================================================
 void PluginProcessor::setExtraValue (const juce::var& value, const juce::String& id, const juce::String& type)
 {
-    if (! isUsableType (type))
-        return;
-
-    const juce::ScopedLock lock (stateLock);
-    auto& state = valueTreeState.state;
-    bool found = false;
-
-    for (auto child : state)
-    {
-        if (child.getType().toString().equalsIgnoreCase (type)
-            && child.getProperty (idProperty).toString().equalsIgnoreCase (id))
-        {
-            child.setProperty (valueProperty, value, &undoManager);
-            found = true;
-        }
-    }
-
-    if (! found)
-    {
-        juce::ValueTree entry { juce::Identifier (type) };
-        entry.setProperty (idProperty, id, &undoManager);
-        entry.setProperty (valueProperty, value, &undoManager);
-        state.appendChild (entry, &undoManager);
-    }
+    settings.setValue (value, id, type);
 }
 
 juce::var PluginProcessor::getExtraValue (const juce::String& id, const juce::String& type)
 {
-    if (! isUsableType (type))
-        return "-1";
-
-    const juce::ScopedLock lock (stateLock);
-    const auto& state = valueTreeState.state;
-
-    if (! state.getChildWithName (type).isValid())
-        return "-1";
-
-    for (const auto& child : state)
-        if (child.getType().toString().equalsIgnoreCase (type)
-            && child.getProperty (idProperty).toString().equalsIgnoreCase (id))
-            return child.getProperty (valueProperty);
-
-    return "-1";
+    return settings.getValue (id, type);
 }
 
 bool PluginProcessor::stateHasExtra (juce::AudioProcessorValueTreeState& state)
 {
-    return state.copyState().getChildWithName (extraType).isValid();
+    return SettingsStore::stateHasExtra (state);
 }
 
-//==============================================================================
 juce::var PluginProcessor::getDefaultPresetValue (const juce::String& id, const juce::String& type)
 {
-    const juce::var invalid ("InvalidTree");
-
-    try
-    {
-        juce::MemoryBlock bytes;
-        const auto tree = readStateFile (presetFolder.findRootDefaultPreset(), bytes);
-
-        if (! tree.has_value())
-            return invalid;
-
-        for (const auto& child : *tree)
-            if (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id)
-                return child.getNumProperties() > 1 ? child.getProperty (child.getPropertyName (1)).toString()
-                                                    : juce::String();
-    }
-    catch (...)
-    {
-    }
-
-    return invalid;
+    return presetFiles.getDefaultPresetValue (id, type);
 }
 
 bool PluginProcessor::setDefaultPresetValue (const juce::var& value, const juce::String& id, const juce::String& type)
 {
-    try
-    {
-        if (! isUsableType (type))
-            return false;
-
-        const auto file = presetFolder.findRootDefaultPreset();
-        juce::MemoryBlock bytes;
-        auto tree = readStateFile (file, bytes);
-
-        if (! tree.has_value())
-            return false;
-
-        bool found = false;
-        for (const auto& child : *tree)
-            found = found || (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id);
-
-        if (! found)
-        {
-            juce::ValueTree entry { juce::Identifier (type) };
-            entry.setProperty (idProperty, id, nullptr);
-            tree->appendChild (entry, nullptr);
-        }
-
-        setValueOfEntries (*tree, id, type, value.toString());
-        return writeStateFileIfChanged (file, *tree, bytes);
-    }
-    catch (...)
-    {
-        return false;
-    }
+    return presetFiles.setDefaultPresetValue (value, id, type);
 }
 
 bool PluginProcessor::setValueInAllPresets (const juce::var& value, const juce::String& id,
                                             const juce::String& type, const juce::var& initial)
 {
-    if (! isUsableType (type))
-        return false;
-
-    bool allWritten = true;
-
-    for (const auto& file : presetFolder.findAllPresetFiles())
-    {
-        try
-        {
-            juce::MemoryBlock bytes;
-            auto tree = readStateFile (file, bytes);
-
-            // Files that are not presets of this plug-in, or hold no settings, are left alone.
-            if (! tree.has_value())
-                continue;
-
-            bool hasType = false, hasId = false;
-            for (const auto& child : *tree)
-            {
-                hasType = hasType || child.getType().toString().equalsIgnoreCase (type);
-                hasId = hasId || firstPropertyValue (child) == id;
-            }
-
-            if (! hasType)
-                continue;
-
-            if (! hasId)
-            {
-                juce::ValueTree entry { juce::Identifier (type) };
-                entry.setProperty (idProperty, id, nullptr);
-                entry.setProperty (valueProperty, initial.toString(), nullptr);
-                tree->appendChild (entry, nullptr);
-            }
-
-            setValueOfEntries (*tree, id, type, value.toString());
-            allWritten = writeStateFileIfChanged (file, *tree, bytes) && allWritten;
-        }
-        catch (...)
-        {
-            allWritten = false;
-        }
-    }
-
-    return allWritten;
+    return presetFiles.setValueInAllPresets (value, id, type, initial);
 }

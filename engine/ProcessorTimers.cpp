@@ -25,12 +25,12 @@ void PluginProcessor::timerCallback (int timerID)
         case meterBallisticsId:
         {
             const auto steps = (int) (float) (getCurrentSampleRate() * 0.1f);
-            levelMeters.skipAll (steps);
+            metering.levelMeters.skipAll (steps);
 
-            if (levelMeters.consumeHoldStarted (0))
+            if (metering.levelMeters.consumeHoldStarted (0))
                 startTimer (leftPeakHoldId, 1000);
 
-            if (levelMeters.consumeHoldStarted (1))
+            if (metering.levelMeters.consumeHoldStarted (1))
                 startTimer (rightPeakHoldId, 1000);
 
             break;
@@ -39,7 +39,7 @@ void PluginProcessor::timerCallback (int timerID)
         case leftPeakHoldId:
         case rightPeakHoldId:
         {
-            levelMeters.expireHold (timerID == leftPeakHoldId ? 0 : 1);
+            metering.levelMeters.expireHold (timerID == leftPeakHoldId ? 0 : 1);
             stopTimer (timerID);
             break;
         }
@@ -53,21 +53,7 @@ void PluginProcessor::timerCallback (int timerID)
 
             reportLatency();
 
-            if (responseDirty.exchange (false))
-            {
-                if (irProcessor.isReady())
-                {
-                    const juce::ScopedLock lock (responseLock);
-                    irProcessor.measure();
-                }
-                else
-                {
-                    // Not measurable yet (no prepareToPlay): keep the request for a later tick.
-                    responseDirty.exchange (true);
-                }
-            }
-
-            if (responseTimerRequest.exchange (false))
+            if (response.onLatencyTimer())
                 startTimer (responseRepeatId, 50);
 
             break;
@@ -75,13 +61,7 @@ void PluginProcessor::timerCallback (int timerID)
 
         case responseRepeatId:
         {
-            if (irProcessor.isReady())
-            {
-                const juce::ScopedLock lock (responseLock);
-                irProcessor.measure();
-            }
-
-            if (responseCountdown.fetch_sub (1) <= 1)
+            if (response.onRepeatTimer())
                 stopTimer (responseRepeatId);
 
             break;

@@ -1,55 +1,11 @@
 #include "engine/SubProcessor.h"
 
-#include "engine/dsp/Tolerance.h"
+#include "engine/chain/BufferTools.h"
 
 #include <cmath>
-#include <span>
 
 namespace
 {
-    constexpr double maxCutoffRatio = 0.476;   // the same limit below Nyquist as the biquads
-
-    float decibelsToGain (float dB) noexcept
-    {
-        return dB <= -100.0f ? 0.0f : std::pow (10.0f, 0.05f * dB);
-    }
-
-    void multiply (juce::AudioBuffer<double>& buffer, double gain) noexcept
-    {
-        if (buffer.hasBeenCleared())
-            return;
-
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (ch), gain, buffer.getNumSamples());
-    }
-
-    /** `destination` takes the source's shape and samples, keeping its allocation (prepared size). */
-    void copyInto (juce::AudioBuffer<double>& destination, const juce::AudioBuffer<double>& source) noexcept
-    {
-        destination.setSize (source.getNumChannels(), source.getNumSamples(), false, false, true);
-        for (int ch = 0; ch < source.getNumChannels(); ++ch)
-            destination.copyFrom (ch, 0, source, ch, 0, source.getNumSamples());
-    }
-
-    /** A plain buffer view of (part of) an oversampled block, for stages that take buffers. */
-    juce::AudioBuffer<double> viewOf (juce::dsp::AudioBlock<double>& block, int numChannels) noexcept
-    {
-        double* channels[2] = { block.getChannelPointer (0),
-                                numChannels > 1 ? block.getChannelPointer (1) : nullptr };
-        return { channels, numChannels, (int) block.getNumSamples() };
-    }
-
-    struct TransformerEmulation
-    {
-        float key;
-        float highPassCutoff, highPassQ, highPassTolerance, highPassPeriod;
-        float bellCutoff, bellQ, bellGain, bellTolerance, bellPeriod;
-    };
-
-    constexpr TransformerEmulation transformerEmulationTable[] = {
-        { 0.25f, 22.99f, 0.575f, 0.1f, 60.0f, 18.0f, 1.41f, 1.377f, 1.6f, 30.0f },
-    };
-
     constexpr const char* controlFlagIds[] = {
         "vx_k580_mix_sldr", "vx_k580_lpf_btn",
         "vx_k580_eq4freq_sldr", "vx_k580_eq4stpfreq_sldr", "vx_k580_eq4gain_sldr",
@@ -63,46 +19,21 @@ namespace
 }
 
 //==============================================================================
-SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name)
-    : dspContext (context),
-      isMain (name != ChainNames::iir)
+SubProcessor::SubProcessor (stk::DSPContext& context, const juce::String& name,
+                            const juce::CriticalSection* lock)
+    : chainName (name),
+      isMain (name != ChainNames::iir),
+      dspContext (context),
+      oversamplingLock (lock != nullptr ? *lock : ownLock)
 {
-    chainName = name;
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+        mirrors[i].exchange (ParameterTable::rows[i].defaultValue);
 
-    highPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
-    lowPassFilter = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
-    driveInGain = std::make_unique<RampedGain>();
-    driveOutGain = std::make_unique<RampedGain>();
-    hammerDrive = std::make_unique<K_714> (dspContext);
-    mixStage = std::make_unique<MixStage>();
-    for (auto& f : bandLimitFilters)
-        f = std::make_unique<juce::dsp::StateVariableTPTFilter<double>>();
     for (auto& f : controlEnabled)
         f = 1;
-
-    createDelaysAndOversamplers();
-    startTimer (7, 50);
 }
 
-SubProcessor::~SubProcessor()
-{
-    stopTimer (7);
-}
-
-void SubProcessor::createDelaysAndOversamplers()
-{
-    for (int e = 0; e < numOversamplingExponents; ++e)
-    {
-        for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        {
-            (*bank)[(size_t) e] = DryOversamplingTwin::makeOversampler (e);
-            (*bank)[(size_t) e]->reset();
-        }
-    }
-
-    dryDelay = std::make_unique<CompensationDelayLine> (500);
-    bypassDelay = std::make_unique<CompensationDelayLine> (500);
-}
+SubProcessor::~SubProcessor() = default;
 
 //==============================================================================
 void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
@@ -113,158 +44,32 @@ void SubProcessor::prepare (const juce::dsp::ProcessSpec& requested)
     processSpec = spec;
     const auto channels = (int) spec.numChannels;
     const auto blockSize = (int) spec.maximumBlockSize;
-    bypassBuffer.setSize (channels, blockSize);
     workBuffer.setSize (channels, blockSize);
-    dryBuffer.setSize (channels, blockSize);
 
-    tremorFilter.prepare (spec);
-    for (int b = 0; b < 4; ++b)
-        band (b).prepare (spec);
-
-    antiAliasFilter.prepare (spec);
-    antiAliasFilter.setQ (0.728f, 0.728f);
-    {
-        const auto r = (int) spec.sampleRate;
-        float cutoff = 0.0f;
-        if (r == 88200)       cutoff = 41751.66f;
-        else if (r == 96000)  cutoff = 44874.35f;
-        else if (r > 96000)   cutoff = 47251.367f;
-        else if (r > 48000)   cutoff = 41751.66f;
-
-        if (cutoff > 0.0f)
-            antiAliasFilter.setFrequency (cutoff, cutoff);
-    }
-
-    subsonicFilter.prepare (spec);
-    subsonicFilter.setQ ((float) subsonicQ, (float) subsonicQ);
-    subsonicFilter.setFrequency ((float) subsonicFrequency, (float) subsonicFrequency);
-
-    inputStage.prepare (spec, voicingRangeMin);
-    colourStage.prepare (spec, voicingRangeMin);
-
-    lowPassFilter->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-    lowPassFilter->prepare (spec);
-    updateLowPass (0.0);
-    highPassFilter->setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    highPassFilter->prepare (spec);
-    updateHighPass (0.0);
-
-    transformerTypeMirror.exchange (0.0f);
-    transformerEmulationMirror.exchange (0.0f);
-    transformerBell.setOutputForm (ModelledSvf<double>::bell);
-    transformerHighPass.setOutputForm (ModelledSvf<double>::highPass);
-    transformerBell.prepare (spec);
-    transformerHighPass.prepare (spec);
-    parameterChanged (ControlIds::txEmuType, transformerTypeMirror.get());
-    parameterChanged (ControlIds::txEmu, transformerEmulationMirror.get());
-    transformerBell.setRampedGainEnabled (isMain);
-    transformerHighPass.setRampedGainEnabled (isMain);
-
-    driveRamp.reset ((int) std::floor (2.0 * spec.sampleRate));
-    driveRamp.setCurrentAndTargetValue (0.0);
-    driveTarget = 0.0;
-    driveInGain->setGainImmediate (1.0);
-    driveOutGain->setGainImmediate (1.0);
-
-    // The output transformer's saturators.
-    hammerSaturators.prepare (spec);
-    hammerSaturators.setAmounts (0.023f, 0.023f);
-    hammerDifference.prepare (spec);
-    hammerDifference.setDrive (0.019f, 0.023f, 0.023f);
-    hammerDrive->prepare (spec);
-    hammerDrive->setShaperMode (K_714::sineShaper);
-    hammerDrive->setFilterFrequency (11.0f);
-
-    lowShelf.setOutputForm (ModelledSvf<double>::lowShelf);
-    highShelf.setOutputForm (ModelledSvf<double>::highShelf);
-    lowShelf.prepare (spec);
-    highShelf.prepare (spec);
-    lowShelf.setRampedGainEnabled (isMain);
-    highShelf.setRampedGainEnabled (isMain);
-
-    dryDelay->prepare (spec);
-    bypassDelay->prepare (spec);
-
-    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        for (auto& os : *bank)
-        {
-            os->initProcessing ((size_t) blockSize);
-            os->reset();
-        }
-    dryTwin.prepare (blockSize);
+    input.prepare (spec, voicingRangeMin, isMain);
+    equaliser.prepare (spec, voicingRangeMin, isMain);
+    filters.prepare (spec, isMain);
+    hammer.prepare (spec, isMain);
+    output.prepare (spec);
 
     updateOversampling();
 
-    mixStage->prepare (spec);
-
-    for (auto& f : bandLimitFilters)
-    {
-        f->setType (juce::dsp::StateVariableTPTFilterType::lowpass);
-        f->setResonance (0.707);
-        f->prepare (spec);
-    }
-
+    // Whatever the processor replays after this prepare applies at once in the first block of
+    // "main"; the measuring chain shows every setting at once anyway.
     if (isMain)
-    {
-        // Whatever the processor replays after this prepare applies at once in the first block.
         settleOnNextBlock = true;
-    }
-    else
-    {
-        // The measuring chain shows every setting at once.
-        tremorFilter.setRampsEnabled (false);
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (false);
-        antiAliasFilter.setRampsEnabled (false);
-        subsonicFilter.setRampsEnabled (false);
-    }
 
     // Nothing of the audio before this prepare is left in any stage.
     reset();
 }
 
-void SubProcessor::snapDrive() noexcept
-{
-    // The Hammer drive where it is gliding to, and its gains with it.
-    driveRamp.setCurrentAndTargetValue (driveTarget.load());
-    const auto d = (float) driveRamp.getCurrentValue();
-    driveInGain->setGainImmediate ((double) decibelsToGain (d));
-    driveOutGain->setGainImmediate ((double) decibelsToGain (-d));
-}
-
 void SubProcessor::reset() noexcept
 {
-    tremorFilter.reset();
-    for (int b = 0; b < 4; ++b)
-        band (b).reset();
-    antiAliasFilter.reset();
-    subsonicFilter.reset();
-
-    inputStage.reset();
-    colourStage.reset();
-    highPassFilter->reset();
-    lowPassFilter->reset();
-    transformerBell.reset();
-    transformerHighPass.reset();
-    lowShelf.reset();
-    highShelf.reset();
-
-    hammerSaturators.reset();
-    hammerDifference.reset();
-    hammerDrive->reset();
-
-    snapDrive();
-
-    dryDelay->reset();
-    bypassDelay->reset();
-    for (auto* bank : { &hammerOversamplers, &inputOversamplers })
-        for (auto& os : *bank)
-            os->reset();
-    dryTwin.reset();
-
-    mixStage->reset();
-    for (auto& f : bandLimitFilters)
-        f->reset();
+    input.reset();
+    equaliser.reset();
+    filters.reset();
+    hammer.reset();
+    output.reset();
 
     // The audio chain's coefficient ramps and mix snap to their settings at its next block.
     if (isMain)
@@ -272,75 +77,9 @@ void SubProcessor::reset() noexcept
 }
 
 //==============================================================================
-EqBand& SubProcessor::band (int index) noexcept
+const Mirror* SubProcessor::mirrorFor (int index) const noexcept
 {
-    switch (index)
-    {
-        case 0:  return lowBand;
-        case 1:  return lowMidBand;
-        case 2:  return highMidBand;
-        default: return highBand;
-    }
-}
-
-Mirror* SubProcessor::mirrorFor (int index) noexcept
-{
-    using namespace ControlIds;
-
-    switch (index)
-    {
-        case iInfoDump:      return &dumpInfoMirror;
-        case iBypass:        return &bypassMirror;
-        case iPolarity:      return &polarityMirror;
-        case iOversampling:  return &oversamplingMirror;
-        case iEq1Active: case iEq2Active: case iEq3Active: case iEq4Active:
-                             return &bandSwitchMirrors[(size_t) (index - iEq1Active)];
-        case iLbStep: case iLmbStep: case iHmbStep: case iHbStep:
-                             return &stepSwitchMirrors[(size_t) (index - iLbStep)];
-        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
-                             return &bandFreqMirrors[(size_t) (index - iEq1Freq)];
-        case iEq1Gain: case iEq2Gain: case iEq3Gain: case iEq4Gain:
-                             return &bandGainMirrors[(size_t) (index - iEq1Gain)];
-        case iHammerActive:  return &hammerMirror;
-        case iVoicing:       return &voicingMirror;
-        case iHpActive:      return &hpSwitchMirror;
-        case iHpFreq:        return &hpStepMirror;
-        case iLpActive:      return &lpSwitchMirror;
-        case iLpFreq:        return &lpStepMirror;
-        case iTremorGain:    return &tremorGainMirror;
-        case iMainOut:       return &mainOutMirror;
-        case iTrimOut:       return &trimOutMirror;
-        case iLbType: case iLmbType: case iHmbType: case iHbType:
-                             return &bandTypeMirrors[(size_t) (index - iLbType)];
-        case iLsActive:      return &lsSwitchMirror;
-        case iLsFreq:        return &lsFreqMirror;
-        case iLsGain:        return &lsGainMirror;
-        case iHsActive:      return &hsSwitchMirror;
-        case iHsFreq:        return &hsFreqMirror;
-        case iHsGain:        return &hsGainMirror;
-        case iMix:           return &mixMirror;
-        case iDualMono:      return &dualMonoMirror;
-        case iHpfPosition:   return &hpfPositionMirror;
-        default:             return nullptr;
-    }
-}
-
-float SubProcessor::findNearestStep (const float* table, int size, int frequency) noexcept
-{
-    if (size <= 0)
-        return (float) frequency;
-
-    int best = 0;
-    for (int i = 1; i < size; ++i)
-        if (std::abs (table[i] - (float) frequency) < std::abs (table[best] - (float) frequency))
-            best = i;
-
-    return table[best];
-}
-
-float SubProcessor::transformerTypeKey (int k) noexcept
-{
-    return (float) std::round (std::pow ((double) k, 1.58496) * 25.0 + 25.0) / 100.0f;
+    return index >= 0 && index < (int) ControlIds::numParameters ? &mirrors[(size_t) index] : nullptr;
 }
 
 //==============================================================================
@@ -355,185 +94,82 @@ void SubProcessor::parameterChanged (const juce::String& id, float value)
     else if (id == ControlIds::txEmu)
     {
         // The transformer emulation, which the chain routes to itself when prepared.
-        transformerEmulationMirror.exchange (value);
-        tuneTransformer ((int) transformerEmulationMirror.get());
+        hammer.setTransformerEmulation (value);
     }
 }
 
-void SubProcessor::parameterChanged (int index, float value) noexcept
+void SubProcessor::parameterChanged (int index, float newValue) noexcept
 {
-    using namespace ControlIds;
+    if (index < 0 || index >= (int) ControlIds::numParameters)
+        return;
 
-    if (index == iInfoDump)
-        return;   // Dump Info only tells the host that something changed
+    const auto& row = ParameterTable::rows[(size_t) index];
+    const auto b = row.band;
 
-    if (auto* mirror = mirrorFor (index))
-        mirror->exchange (value);
+    if (row.setting == ParameterTable::Setting::none)
+        return;
 
-    switch (index)
+    mirrors[(size_t) index].exchange (newValue);
+
+    using enum ParameterTable::Setting;
+    switch (row.setting)
     {
-        case iBypass:
+        case bypass:
             updateOversampling();
-            analyserBypassMirror.exchange (value);
+            analyserBypassMirror.exchange (newValue);
             break;
 
-        case iOversampling:
-        case iHammerActive:
+        case oversampling:
+        case hammerSwitch:
             updateOversampling();
             break;
 
-        case iLbStep: case iLmbStep: case iHmbStep: case iHbStep:
-            routeBandFrequency (index - iLbStep);
+        case bandStepSwitch:  equaliser.setBandStepSwitch (b, newValue); break;
+        case bandFrequency:   equaliser.setBandFrequency (b, newValue); break;
+        case bandActive:      equaliser.setBandActive (b, newValue != 0.0f); break;
+        case bandGain:        equaliser.setBandGain (b, newValue); break;
+        case bandType:        equaliser.setBandType (b, (int) newValue); break;
+
+        case voicing:
+            routeVoicing (newValue);
             break;
 
-        case iEq1Active: case iEq2Active: case iEq3Active: case iEq4Active:
-            // The band applies it at its next filter update.
-            band (index - iEq1Active).off = bandSwitchMirrors[(size_t) (index - iEq1Active)].get() == 0.0f;
+        case highPassActive:  filters.setHighPassActive (newValue != 0.0f); break;
+        case highPassStep:    filters.setHighPassStep (newValue); break;
+        case lowPassActive:   filters.setLowPassActive (newValue != 0.0f); break;
+        case lowPassStep:     filters.setLowPassStep (newValue); break;
+
+        case lowShelfActive:      equaliser.setLowShelfActive (newValue != 0.0f); break;
+        case lowShelfFrequency:   equaliser.setLowShelfFrequency (newValue); break;
+        case lowShelfGain:        equaliser.setLowShelfGain (newValue); break;
+        case highShelfActive:     equaliser.setHighShelfActive (newValue != 0.0f); break;
+        case highShelfFrequency:  equaliser.setHighShelfFrequency (newValue); break;
+        case highShelfGain:       equaliser.setHighShelfGain (newValue); break;
+
+        case mix:
+            output.setMix (newValue);
             break;
 
-        case iEq1Freq: case iEq2Freq: case iEq3Freq: case iEq4Freq:
-            routeBandFrequency (index - iEq1Freq);
+        case dualMono:
+            equaliser.setDualMono (newValue != 0.0f);
             break;
 
-        case iEq1Gain: case iEq2Gain: case iEq3Gain: case iEq4Gain:
-            routeBandGain (index - iEq1Gain);
-            break;
+        case mainOut:   output.setMainOut (newValue); break;
+        case trimOut:   output.setTrimOut (newValue); break;
+        case polarity:  output.setPolarity (newValue != 0.0f); break;
 
-        case iVoicing:
-            routeVoicing (voicingMirror.get());
-            break;
-
-        case iHpActive: case iHpFreq:
-            pending.fetch_or (pendingHighPass);
-            break;
-
-        case iLpActive: case iLpFreq:
-            pending.fetch_or (pendingLowPass);
-            break;
-
-        case iLbType: case iLmbType: case iHmbType: case iHbType:
-        {
-            auto& b = band (index - iLbType);
-            const auto type = (int) bandTypeMirrors[(size_t) (index - iLbType)].get();
-            b.type = type;
-            b.setCascade (type != EqBand::peakType);
-            b.updateFilters();
-            break;
-        }
-
-        case iLsFreq:
-            lowShelf.setCutoffFrequency (lsFreqMirror.get());
-            break;
-
-        case iLsGain:
-            lowShelf.setGain (lsGainMirror.get());
-            break;
-
-        case iHsFreq:
-            highShelf.setCutoffFrequency (hsFreqMirror.get());
-            break;
-
-        case iHsGain:
-            highShelf.setGain (hsGainMirror.get());
-            break;
-
-        case iMix:
-            mixStage->setWetProportion (1.0f - mixMirror.get() / 100.0f);
-            break;
-
-        case iDualMono:
-        {
-            const bool dual = dualMonoMirror.get() != 0.0f;
-            for (int b = 0; b < 4; ++b)
-                band (b).dualMono = dual;   // applied at each band's next filter update
-            break;
-        }
-
-        default:
-            break;   // read by the block process (polarity, gains, switches, HP position, tremor)
+        case none: case tremorGain: case highPassPosition:
+            break;   // read by the block process
     }
-}
-
-void SubProcessor::routeBandFrequency (int b)
-{
-    auto f = bandFreqMirrors[(size_t) b].get();
-
-    if (stepSwitchMirrors[(size_t) b].get() != 0.0f)
-    {
-        const auto hz = (int) f;
-        switch (b)
-        {
-            case 0:  f = findNearestStep (lbStepFreqsActual, hz); break;
-            case 1:  f = findNearestStep (lmbStepFreqsActual, hz); break;
-            case 2:  f = findNearestStep (hmbStepFreqsActual, hz); break;
-            default: f = findNearestStep (hbStepFreqsActual, hz); break;
-        }
-    }
-
-    band (b).frequency = f;
-    band (b).updateFilters();
-}
-
-void SubProcessor::routeBandGain (int b)
-{
-    auto g = bandGainMirrors[(size_t) b].get();
-
-    if (huntingBand.load() == b + 1)
-    {
-        if (huntingMode.load() == 0)       g = 12.0f;
-        else if (huntingMode.load() == 1)  g = -12.0f;
-    }
-
-    band (b).gain = g;
-    band (b).updateFilters();
 }
 
 void SubProcessor::routeVoicing (float v)
 {
-    inputStage.voicingSaturator.setVoicing (v);
-    inputStage.drivePair.setAmount (v > 0.0f ? v * 0.0495f / voicingRangeMax + 0.0005f : 0.0005f);
+    input.setVoicing (v, voicingRangeMax);
 
-    colourStage.voicingSaturator.setVoicing (0.0f);
-    const auto n = (v - voicingRangeMin) / (voicingRangeMax - voicingRangeMin);
-    colourStage.differenceSaturator.setDrive (n, colourStage.voicingSaturator.getAmountB(),
-                                              colourStage.voicingSaturator.getAmountA());
+    equaliser.setVoicing (v, voicingRangeMin, voicingRangeMax);
 
-    const auto d = juce::jlimit (-36.0f, 36.0f, v + 6.0f);
-    driveTarget = (double) d;
-    pending.fetch_or (pendingDrive);
-
-    hammerDrive->setAmount (0.025f + 0.075f * std::abs (d) / 36.0f);
-}
-
-void SubProcessor::tuneTransformer (int emulationIndex)
-{
-    const auto key = transformerTypeKey (emulationIndex);
-
-    for (const auto& row : transformerEmulationTable)
-    {
-        if (row.key != key)
-            continue;
-
-        // Tolerance first, then a redraw, the period, another redraw and the timer restarted.
-        const auto drift = [] (ModelledSvf<double>& f, float tolerance, float period)
-        {
-            f.setTolerance (tolerance);
-            f.timerCallback (ModelledSvf<double>::driftTimerId);
-            f.setDriftPeriod (period);
-            f.timerCallback (ModelledSvf<double>::driftTimerId);
-            f.restartDriftTimer();
-        };
-
-        transformerHighPass.setCutoffFrequency (row.highPassCutoff);
-        transformerHighPass.setQ (row.highPassQ);
-        drift (transformerHighPass, row.highPassTolerance, row.highPassPeriod);
-
-        transformerBell.setCutoffFrequency (row.bellCutoff);
-        transformerBell.setQ (row.bellQ);
-        transformerBell.setGain (row.bellGain);
-        drift (transformerBell, row.bellTolerance, row.bellPeriod);
-        return;
-    }
+    hammer.setVoicing (v);
 }
 
 //==============================================================================
@@ -566,30 +202,12 @@ bool SubProcessor::isControlEnabled (const juce::String& id) const
 
 void SubProcessor::setHuntingBand (int b, int mode)
 {
-    huntingBand = b;
-    huntingMode = mode;
-
-    if (b >= 1 && b <= 4)
-        routeBandGain (b - 1);
+    equaliser.setHuntingBand (b, mode);
 }
 
 void SubProcessor::clearHunting()
 {
-    huntingBand = -1;
-    huntingMode = 2;
-
-    for (int b = 0; b < 4; ++b)
-        routeBandGain (b);
-}
-
-namespace
-{
-    int oversamplingExponentFor (bool osOn, double rate) noexcept
-    {
-        if (osOn && rate < 88200.0)   return 2;
-        if (osOn && rate <= 96000.0)  return 1;
-        return 0;
-    }
+    equaliser.clearHunting();
 }
 
 void SubProcessor::updateOversampling()
@@ -599,173 +217,53 @@ void SubProcessor::updateOversampling()
         // The measuring chain runs no oversampler and delays nothing (its latency stays 0), so its
         // choice touches nothing a measurement reads. It takes no lock: host automation calls this
         // from the audio thread, which must never wait for a measurement in progress.
-        oversamplingIndex = oversamplingExponentFor (oversamplingMirror.get() != 0.0f, processSpec.sampleRate);
+        plan.setExponent (OversamplingPlan::exponentFor (value (ControlIds::iOversampling) != 0.0f, processSpec.sampleRate));
         return;
     }
 
-    const juce::ScopedLock lock (*oversamplingLock);
+    const juce::ScopedLock lock (oversamplingLock);
 
     const auto rate = processSpec.sampleRate;
-    const bool osOn = oversamplingMirror.get() != 0.0f;
-    const auto exponent = oversamplingExponentFor (osOn, rate);
+    const bool osOn = value (ControlIds::iOversampling) != 0.0f;
+    const auto exponent = OversamplingPlan::exponentFor (osOn, rate);
 
-    if (exponent != oversamplingIndex.load())
+    if (plan.setExponent (exponent))
     {
-        oversamplingIndex = exponent;
-        hammerOversamplers[(size_t) exponent]->reset();
-        inputOversamplers[(size_t) exponent]->reset();
+        hammer.resetOversampler (exponent);
+        input.resetOversampler (exponent);
     }
 
     // Only oversamplers that really run are counted, and only counted ones run: the input one is
     // skipped while neither tremor nor voicing is enabled, since nothing would run inside it.
     const bool inputRuns = osOn && isMain && (flag (flagTremorGain) || flag (flagVoicing));
-    const bool hammerRuns = osOn && isMain && hammerMirror.get() != 0.0f;
+    const bool hammerRuns = osOn && isMain && value (ControlIds::iHammerActive) != 0.0f;
 
     // The whole number of samples nearest the real delay of the oversamplers that run (their
     // fractional latencies, truncated and added, fall short of it by a sample or more).
-    const auto latency = dryTwin.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
+    const auto latency = output.delayOf (exponent, (inputRuns ? 1 : 0) + (hammerRuns ? 1 : 0));
 
-    inputOversamplerRuns = inputRuns;
-    hammerOversamplerRuns = hammerRuns;
-
-    // The dry copy passes the same oversampler pairs as the wet path, which delay it as much.
-    dryDelay->setDelay (0, -1);
-    bypassDelay->setDelay (latency, -1);
-    latencySamples = latency;
+    plan.setRunning (inputRuns, hammerRuns, latency);
+    output.setLatency (latency);
 }
 
 //==============================================================================
-void SubProcessor::updateHighPass (double tolerance) noexcept
-{
-    const auto step = juce::jlimit (0, (int) hpfStepFreqs.size() - 1, (int) hpStepMirror.get());
-    highPassTolerance = tolerance;
-    const auto limit = maxCutoffRatio * processSpec.sampleRate;
-    highPassFilter->setCutoffFrequency (juce::jmin ((double) hpfStepFreqs[(size_t) step], limit));
-    highPassFilter->setResonance ((1.0 + tolerance) * (double) hpfStepQ[(size_t) step]);
-}
-
-void SubProcessor::updateLowPass (double tolerance) noexcept
-{
-    const auto step = juce::jlimit (0, (int) lpfStepFreqs.size() - 1, (int) lpStepMirror.get());
-    lowPassTolerance = tolerance;
-    const auto limit = maxCutoffRatio * processSpec.sampleRate;
-    lowPassFilter->setCutoffFrequency (juce::jmin ((double) lpfStepFreqs[(size_t) step], limit));
-    lowPassFilter->setResonance ((1.0 + tolerance) * (double) lpfStepQ[(size_t) step]);
-}
-
 void SubProcessor::applyPendingSettings() noexcept
 {
-    const auto work = pending.exchange (0);
-
-    if ((work & pendingHighPass) != 0)
-        updateHighPass (0.0);
-    if ((work & pendingLowPass) != 0)
-        updateLowPass (0.0);
-    if ((work & pendingDrive) != 0)
-        driveRamp.setTargetValue (driveTarget.load());
-
-    if (settleOnNextBlock.exchange (false))
-    {
-        // The settings replayed after a prepare are the session's, not a change: no glide to them.
-        snapDrive();
-        tremorFilter.setRampsEnabled (false);
-        antiAliasFilter.setRampsEnabled (false);
-        subsonicFilter.setRampsEnabled (false);
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (false);
-        mixStage->snapToPendingWet();
-        inputStage.reset();
-        colourStage.reset();
-        hammerSaturators.reset();
-        hammerDifference.reset();
-        hammerDrive->reset();
-        settling = true;
-    }
-}
-
-void SubProcessor::updateTolerances() noexcept
-{
-    const auto inIir = ! isMain;
-    const auto draw = [inIir] (double p) { const auto t = randomTolerance (p); return inIir ? 0.0 : t; };
-
-    struct BandDrift { int band; std::span<const float> ranges, tolerances; float period; };
-    const BandDrift drifts[] = {
-        { 0, lbGainToleranceRanges,  lbGainTolerances,  39.0f },
-        { 1, lmbGainToleranceRanges, lmbGainTolerances, 22.0f },
-        { 2, hmbGainToleranceRanges, hmbGainTolerances, 16.0f },
-        { 3, hbGainToleranceRanges,  hbGainTolerances,  7.0f },
-    };
-
-    for (const auto& d : drifts)
-    {
-        auto& b = band (d.band);
-        const auto gain = bandGainMirrors[(size_t) d.band].get();
-        const auto left = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
-        const auto right = draw (lookupRangeTolerance (d.ranges, d.tolerances, gain));
-        b.gainToleranceLeft = (float) left;
-        b.gainToleranceRight = (float) right;
-        b.driftJitter = (float) randomTolerance ((double) 0.15f);
-        b.driftPeriod = d.period;
-    }
-
-    const auto now = DriftSource::now();
-
-    // Tremor peak.
-    {
-        const auto j = draw ((double) 0.01f);
-        if ((double) DriftSource::elapsed (lastTremorUpdate, now) >= (1.0 + j) * 160.0)
-        {
-            const auto s = draw (5.18);
-            const auto t = (double) tremorGainMirror.get();
-            const auto f = (float) ((t * 15.57 + 7.83) * (1.0 + s));
-            const auto g = (float) ((1.0 + s) * (t + 1.0));
-            const auto q = (float) ((1.0 + s) * 0.9);
-            tremorFilter.setFrequency (f, f);
-            tremorFilter.setGain (g, g);
-            tremorFilter.setQ (q, q);
-            lastTremorUpdate = now;
-        }
-    }
-
-    // High-pass and low-pass Q.
-    {
-        const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) hpfStepTolerances.size() - 1, (int) hpStepMirror.get());
-        const auto d = draw ((double) hpfStepTolerances[(size_t) step]);
-        if ((double) DriftSource::elapsed (lastHighPassDrift, now) >= (1.0 + j) * 90.0)
-        {
-            updateHighPass (d);
-            lastHighPassDrift = now;
-        }
-    }
-    {
-        const auto j = draw ((double) 0.15f);
-        const auto step = juce::jlimit (0, (int) lpfStepTolerances.size() - 1, (int) lpStepMirror.get());
-        const auto d = draw ((double) lpfStepTolerances[(size_t) step]);
-        if ((double) DriftSource::elapsed (lastLowPassDrift, now) >= (1.0 + j) * 90.0)
-        {
-            updateLowPass (d);
-            lastLowPassDrift = now;
-        }
-    }
-
-    // Subsonic filter.
-    {
-        const auto a = draw (0.003);
-        if ((double) DriftSource::elapsed ((juce::uint32) lastSubsonicDrift, now) >= 30.368)
-        {
-            const auto f = (float) ((1.0 + a) * subsonicFrequency);
-            subsonicFilter.setFrequency (f, f);
-            lastSubsonicDrift = (double) now;
-        }
-    }
+    const auto settle = settleOnNextBlock.exchange (false);
+    // Settling, the settings replayed after a prepare are the session's, not a change: no glide to them.
+    input.applyPendingSettings (settle);
+    equaliser.applyPendingSettings (settle);
+    filters.applyPendingSettings (settle);
+    hammer.applyPendingSettings (settle);
+    output.applyPendingSettings (settle);
+    settling = settling || settle;
 }
 
 //==============================================================================
 void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     // The oversampling choice may change from another thread only between blocks.
-    const juce::ScopedLock lock (*oversamplingLock);
+    const juce::ScopedLock lock (oversamplingLock);
 
     const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) processSpec.numChannels);
     const auto chunkSize = (int) processSpec.maximumBlockSize;
@@ -778,27 +276,22 @@ void SubProcessor::process (juce::AudioBuffer<double>& buffer) noexcept
     }
 }
 
+void SubProcessor::processHostBypass (juce::AudioBuffer<double>& block) noexcept
+{
+    // Oversampling on, the host's bypass keeps the latency the host compensates.
+    if (value (ControlIds::iOversampling) != 0.0f)
+        output.delayByLatency (block);
+}
+
 void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
 {
-    const auto numChannels = block.getNumChannels();
-    const auto numSamples = block.getNumSamples();
-
     applyPendingSettings();
 
-    // The Hammer drive glides over two seconds; its gains follow block by block.
-    if (driveRamp.isSmoothing())
-        driveRamp.skip (numSamples);
-    const auto d = (float) driveRamp.getCurrentValue();
-    driveInGain->setGain ((double) decibelsToGain (d));
-    driveOutGain->setGain ((double) decibelsToGain (-d));
+    hammer.advanceDrive (block.getNumSamples());
 
-    if (bypassMirror.get() != 0.0f)
+    if (value (ControlIds::iBypass) != 0.0f)
     {
-        dryTwin.rest();
-        copyInto (bypassBuffer, block);
-        bypassDelay->process (bypassBuffer);
-        for (int ch = 0; ch < numChannels; ++ch)
-            block.copyFrom (ch, 0, bypassBuffer, ch, 0, numSamples);
+        output.processBypass (block);
     }
     else
     {
@@ -809,195 +302,64 @@ void SubProcessor::processBlock (juce::AudioBuffer<double>& block) noexcept
     if (settling)
     {
         settling = false;
-        tremorFilter.setRampsEnabled (true);
-        antiAliasFilter.setRampsEnabled (true);
-        subsonicFilter.setRampsEnabled (true);
-        for (int b = 0; b < 4; ++b)
-            band (b).setRampsEnabled (true);
+        input.endSettling();
+        filters.endSettling();
+        equaliser.endSettling();
     }
 }
 
 void SubProcessor::processChain (juce::AudioBuffer<double>& buffer) noexcept
 {
-    copyInto (workBuffer, buffer);
+    chain::copyInto (workBuffer, buffer);
 
     // The dry copy is kept only while the mix lets it be heard. It passes an up/down pair for each
     // oversampler the wet path passes, so that the two agree in phase and a blend cannot comb.
-    const bool dryHeard = isMain && flag (flagMix) && ! mixStage->isFullyWet();
+    const bool dryHeard = isMain && flag (flagMix) && output.isDryHeard();
     if (dryHeard)
-    {
-        copyInto (dryBuffer, workBuffer);
-        const auto pairs = (inputOversamplerRuns.load() ? 1 : 0) + (hammerOversamplerRuns.load() ? 1 : 0);
-        dryTwin.process (dryBuffer, oversamplingIndex.load(), pairs);
-        if (dryDelay->getDelay (0) != 0 || dryDelay->getDelay (1) != 0)
-            dryDelay->process (dryBuffer);
-    }
+        output.takeDry (workBuffer, plan.exponent(), plan.pairs());
     else
-    {
-        dryTwin.rest();
-    }
+        output.restDry();
 
-    updateTolerances();
+    drift.update (equaliser, input, filters, value (ControlIds::iTremorGain));
 
-    if (flag (flagTremorGain))
-        tremorFilter.process (workBuffer);
+    input.process (workBuffer, flag (flagTremorGain), flag (flagVoicing), plan.inputRuns(), plan.exponent());
 
-    processInputTransformer();
+    // A band runs while any of its controls is enabled.
+    const auto bandOn = [this] (ControlFlag a, ControlFlag b, ControlFlag c) { return flag (a) || flag (b) || flag (c); };
+    equaliser.processBands (workBuffer, { bandOn (flagEq1Freq, flagEq1StepFreq, flagEq1Gain),
+                                          bandOn (flagEq2Freq, flagEq2StepFreq, flagEq2Gain),
+                                          bandOn (flagEq3Freq, flagEq3StepFreq, flagEq3Gain),
+                                          bandOn (flagEq4Freq, flagEq4StepFreq, flagEq4Gain) });
+    equaliser.processColour (workBuffer);
+    equaliser.processShelves (workBuffer, flag (flagLsFreq) && flag (flagLsGain), flag (flagHsFreq) && flag (flagHsGain));
 
-    const ControlFlag bandFlags[4][3] = {
-        { flagEq1Freq, flagEq1StepFreq, flagEq1Gain },
-        { flagEq2Freq, flagEq2StepFreq, flagEq2Gain },
-        { flagEq3Freq, flagEq3StepFreq, flagEq3Gain },
-        { flagEq4Freq, flagEq4StepFreq, flagEq4Gain },
-    };
-    for (int b = 0; b < 4; ++b)
-        if (flag (bandFlags[b][0]) || flag (bandFlags[b][1]) || flag (bandFlags[b][2]))
-            band (b).process (workBuffer);
+    filters.processLowPass (workBuffer, flag (flagLpf));
 
-    colourStage.process (workBuffer);
-
-    if (lsSwitchMirror.get() != 0.0f && flag (flagLsFreq) && flag (flagLsGain))
-        lowShelf.process (workBuffer);
-    if (hsSwitchMirror.get() != 0.0f && flag (flagHsFreq) && flag (flagHsGain))
-        highShelf.process (workBuffer);
-
-    if (lpSwitchMirror.get() != 0.0f && lpStepMirror.get() < (float) (lpfStepFreqs.size() - 1) && flag (flagLpf))
-    {
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        lowPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
-
-    const auto hpPosition = (int) hpfPositionMirror.get();
+    const auto hpPosition = (int) value (ControlIds::iHpfPosition);
     if (hpPosition == 0)
-        highPassStep();
+        filters.processHighPass (workBuffer, flag (flagHpf));
 
-    if (processSpec.sampleRate > 48000.0)
-        antiAliasFilter.process (workBuffer);
+    filters.processAntiAlias (workBuffer);
 
-    multiply (workBuffer, (double) decibelsToGain (mainOutMirror.get()));
+    output.applyMainOut (workBuffer);
 
-    if (hammerMirror.get() != 0.0f)
-        processHammer();
+    if (value (ControlIds::iHammerActive) != 0.0f)
+    {
+        // "main" runs the saturators oversampled once the oversampler has joined (with the latency
+        // report, a moment after Hammer is switched on); the measuring chain stays at the base rate
+        // and band-limits as the oversampler would.
+        using Rate = HammerSection::Rate;
+        const auto rate = value (ControlIds::iOversampling) == 0.0f ? Rate::base
+                        : ! isMain                              ? Rate::baseBandLimited
+                        : plan.hammerRuns()                     ? Rate::oversampled
+                                                                : Rate::base;
+        hammer.process (workBuffer, flag (flagVoicing), rate, plan.exponent());
+    }
 
     if (hpPosition == 1)
-        highPassStep();
+        filters.processHighPass (workBuffer, flag (flagHpf));
 
-    auto* output = &workBuffer;
-    if (isMain && (dryHeard || ! flag (flagMix)))
-    {
-        copyInto (mixStage->getWetBuffer(), workBuffer);
-        if (flag (flagMix))
-        {
-            mixStage->process (dryBuffer);
-        }
-        else
-        {
-            mixStage->process (workBuffer);
-            copyInto (dryBuffer, workBuffer);
-        }
-        output = &dryBuffer;
-    }
-    // Otherwise the mix is the processed signal alone (wet x 1 + dry x 0), so it is left as it is.
-
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        buffer.copyFrom (ch, 0, *output, ch, 0, buffer.getNumSamples());
-
-    multiply (buffer, (double) decibelsToGain (trimOutMirror.get()));
-
-    if (polarityMirror.get() != 0.0f)
-        multiply (buffer, -1.0);
-}
-
-void SubProcessor::highPassStep() noexcept
-{
-    if (hpSwitchMirror.get() != 0.0f && hpStepMirror.get() != 0.0f && flag (flagHpf))
-    {
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        highPassFilter->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
-
-    subsonicFilter.process (workBuffer);
-}
-
-void SubProcessor::processInputTransformer() noexcept
-{
-    if (! inputOversamplerRuns.load())
-    {
-        if (flag (flagVoicing))
-            inputStage.process (workBuffer);
-        return;
-    }
-
-    auto& os = *inputOversamplers[(size_t) oversamplingIndex.load()];
-    juce::dsp::AudioBlock<double> base (workBuffer);
-    auto up = os.processSamplesUp (base);
-
-    if (flag (flagVoicing))
-    {
-        auto view = viewOf (up, workBuffer.getNumChannels());
-        inputStage.process (view);
-    }
-
-    os.processSamplesDown (base);
-}
-
-void SubProcessor::runHammerSaturators (juce::AudioBuffer<double>& b) noexcept
-{
-    if (b.getNumChannels() >= 2)
-        hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
-    else if (b.getNumChannels() == 1)
-        hammerDrive->processChannel (b.getWritePointer (0), b.getNumSamples(), 0);
-
-    hammerSaturators.process (b);
-    hammerDifference.process (b);
-}
-
-void SubProcessor::processHammer() noexcept
-{
-    transformerBell.process (workBuffer);
-    transformerHighPass.process (workBuffer);
-
-    if (flag (flagVoicing))
-        driveInGain->process (workBuffer);
-
-    if (oversamplingMirror.get() == 0.0f)
-    {
-        runHammerSaturators (workBuffer);
-    }
-    else if (isMain)
-    {
-        if (hammerOversamplerRuns.load())
-        {
-            auto& os = *hammerOversamplers[(size_t) oversamplingIndex.load()];
-            juce::dsp::AudioBlock<double> base (workBuffer);
-            auto up = os.processSamplesUp (base);
-            auto view = viewOf (up, workBuffer.getNumChannels());
-            runHammerSaturators (view);
-            os.processSamplesDown (base);
-        }
-        else
-        {
-            // Hammer was switched on a moment ago; the oversampler joins with the latency report.
-            runHammerSaturators (workBuffer);
-        }
-    }
-    else
-    {
-        // The measuring chain stays at the base rate and band-limits as the oversampler would.
-        const auto cutoff = processSpec.sampleRate / 2.1;
-        if (bandLimitFilters[0]->getCutoffFrequency() != cutoff)
-            for (auto& f : bandLimitFilters)
-                f->setCutoffFrequency (cutoff);
-
-        runHammerSaturators (workBuffer);
-
-        juce::dsp::AudioBlock<double> wb (workBuffer);
-        for (auto& f : bandLimitFilters)
-            f->process (juce::dsp::ProcessContextReplacing<double> (wb));
-    }
-
-    if (flag (flagVoicing))
-        driveOutGain->process (workBuffer);
+    output.finish (workBuffer, buffer, isMain && (dryHeard || ! flag (flagMix)), flag (flagMix));
 }
 
 void SubProcessor::clearNonFiniteState() noexcept
@@ -1011,12 +373,9 @@ void SubProcessor::clearNonFiniteState() noexcept
         {
             if (! std::isfinite (data[i]))
             {
-                highPassFilter->reset();
-                lowPassFilter->reset();
-                for (auto& f : bandLimitFilters)
-                    f->reset();
-                hammerOversamplers[(size_t) oversamplingIndex.load()]->reset();
-                inputOversamplers[(size_t) oversamplingIndex.load()]->reset();
+                filters.clearNonFiniteState();
+                hammer.clearNonFiniteState (plan.exponent());
+                input.resetOversampler (plan.exponent());
                 return;
             }
         }

@@ -1,46 +1,48 @@
 #pragma once
 
-// One complete signal chain of the equaliser, in double precision: tremor peak, input transformer,
-// four peaking bands, colour layer, shelves, low-pass and high-pass filters, subsonic filter, output
-// gain, the output-transformer section "Hammer" with its drive, the dry/wet mix, trim and polarity.
+// One complete signal chain of the equaliser, in double precision: the sections in the order the
+// signal passes them are input (tremor peak, input transformer), equaliser (four bands, colour layer,
+// shelves), filters (low-pass, high-pass, subsonic, anti-alias), Main Out, Hammer (the output
+// transformer with its drive), and output (mix, Trim Out, polarity). processChain shows that order.
+// The tolerance drift and the oversampling plan serve the sections; the router here turns each
+// parameter change into the setting of the section it drives (the parameter table says which).
 //
 // The processor owns two: "main" processes the host's audio on the audio thread (under the
 // processor's callback lock); "iir" is run by the response measurement on the message thread (under
 // the response lock) to draw the equaliser curve. Both receive every parameter change.
 //
 // Threads: parameterChanged, the control flags and hunting run on whatever thread made the change.
-// They store into atomics and into stage setters that only record targets; whatever needs computing
-// (coefficients, the JUCE filters' settings) happens on the thread that runs the chain, at the start
-// of its next block. Only updateOversampling of "main" takes a lock: `oversamplingLock`. The "iir"
-// choice takes none, so a parameter change never waits for a response measurement.
+// They store into atomics and into section setters that only record targets; whatever needs
+// computing happens on the thread that runs the chain, at the start of its next block. Only
+// updateOversampling of "main" takes a lock, the oversampling lock; the "iir" choice takes none, so
+// a parameter change never waits for a response measurement.
 
 #include "engine/ControlIds.h"
 #include "engine/Mirror.h"
-#include "engine/dsp/CompensationDelayLine.h"
+#include "engine/ParameterTable.h"
+#include "engine/chain/EqualiserSection.h"
+#include "engine/chain/FiltersSection.h"
+#include "engine/chain/HammerSection.h"
+#include "engine/chain/InputSection.h"
+#include "engine/chain/OutputSection.h"
+#include "engine/chain/OversamplingPlan.h"
+#include "engine/chain/ToleranceDrift.h"
 #include "engine/dsp/DSPContext.h"
-#include "engine/dsp/DryOversamplingTwin.h"
-#include "engine/dsp/DualBiquad.h"
-#include "engine/dsp/EqBand.h"
-#include "engine/dsp/K_714.h"
-#include "engine/dsp/MixStage.h"
-#include "engine/dsp/ModelledSvf.h"
-#include "engine/dsp/RampedGain.h"
-#include "engine/dsp/Saturators.h"
-#include "engine/dsp/TransformerStages.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
-#include <memory>
 
-class SubProcessor : private juce::MultiTimer
+class SubProcessor
 {
 public:
-    SubProcessor (stk::DSPContext& context, const juce::String& name);
-    ~SubProcessor() override;
+    /** `oversamplingLock`: the lock that process holds for each block and updateOversampling of
+        "main" takes (the processor's callback lock); nullptr gives the chain a lock of its own. */
+    SubProcessor (stk::DSPContext& context, const juce::String& name,
+                  const juce::CriticalSection* oversamplingLock = nullptr);
+    ~SubProcessor();
 
     /** Prepare thread: "main" with the host's channel count, "iir" with one channel. */
     void prepare (const juce::dsp::ProcessSpec& spec);
@@ -56,7 +58,11 @@ public:
         No allocation. */
     void reset() noexcept;
 
-    /** Router: stores the value in its mirror and retunes the stage concerned. Any thread; the index
+    /** The host's bypass of a block of at most the prepared size: delayed by the latency while
+        oversampling is on, so that it stays in time. Audio thread, callback lock held. */
+    void processHostBypass (juce::AudioBuffer<double>& block) noexcept;
+
+    /** Router: stores the value in its mirror and sets the section concerned. Any thread; the index
         form (host parameter order) is the one the audio thread may call, as it allocates nothing. */
     void parameterChanged (const juce::String& id, float value);
     void parameterChanged (int parameterIndex, float value) noexcept;
@@ -69,15 +75,36 @@ public:
     void setHuntingBand (int band, int mode);
     void clearHunting();
 
-    /** Chooses the oversampling exponent and sets latency and delays; in "main" under oversamplingLock,
-        in "iir" (no oversamplers, no latency) without a lock. */
+    /** Chooses the oversampling exponent and sets latency and delays; in "main" under the
+        oversampling lock, in "iir" (no oversamplers, no latency) without a lock. */
     void updateOversampling();
+
+    /** Latency of the oversampling in samples; written under the oversampling lock, read by any thread. */
+    int getLatencySamples() const noexcept   { return plan.latencySamples(); }
 
     bool isMainChain() const noexcept                   { return isMain; }
     const juce::String& getChainName() const noexcept   { return chainName; }
 
+    //==============================================================================
+    /** The mirror of a parameter by host index (its construction value is the default), or nullptr. */
+    const Mirror* mirrorFor (int parameterIndex) const noexcept;
+
+    /** Any thread, no lock: a parameter's value as the router last stored it. */
+    float value (int parameterIndex) const noexcept   { return mirrors[(size_t) parameterIndex].get(); }
+
+    /** The step switch of a band (0..3), which the band gain's text follows. */
+    float stepSwitch (int band) const noexcept        { return value (ControlIds::iLbStep + band); }
+
+    /** Whether the analyser feeds show silence (the chain's bypass is on). */
+    bool isAnalyserBypassed() const noexcept          { return analyserBypassMirror.get() != 0.0f; }
+
+    const float voicingRangeMin = ParameterTable::voicingMin, voicingRangeMax = ParameterTable::voicingMax;
+
     /** The entry of a step table nearest to the frequency; the first of equal distances wins. */
-    static float findNearestStep (const float* table, int size, int frequency) noexcept;
+    static float findNearestStep (const float* table, int size, int frequency) noexcept
+    {
+        return EqualiserSection::findNearestStep (table, size, frequency);
+    }
     template <size_t N>
     static float findNearestStep (const std::array<float, N>& table, int frequency) noexcept
     {
@@ -85,93 +112,15 @@ public:
     }
 
     /** Key of a transformer type: round (k^1.58496 x 25 + 25) / 100 (0.25 for k = 0). */
-    static float transformerTypeKey (int k) noexcept;
+    static float transformerTypeKey (int k) noexcept   { return HammerSection::transformerTypeKey (k); }
 
-    //==============================================================================
-    juce::String chainName { "No Name" };
-    float voicingRangeMin = -100.0f, voicingRangeMax = 100.0f;
+    // The sections, for tests that run or read them one by one.
+    InputSection& inputSection() noexcept                       { return input; }
+    EqualiserSection& equaliserSection() noexcept               { return equaliser; }
+    const EqualiserSection& equaliserSection() const noexcept   { return equaliser; }
+    FiltersSection& filtersSection() noexcept                   { return filters; }
+    HammerSection& hammerSection() noexcept                     { return hammer; }
 
-    // Parameter mirrors; their construction values are the parameter defaults.
-    Mirror dumpInfoMirror { 0.0f };
-    Mirror bypassMirror { 0.0f };
-    Mirror polarityMirror { 0.0f };
-    Mirror oversamplingMirror { 0.0f };
-    Mirror analyserBypassMirror { 0.0f };
-    std::array<Mirror, 4> bandSwitchMirrors { 1.0f, 1.0f, 1.0f, 1.0f };
-    std::array<Mirror, 4> stepSwitchMirrors { 1.0f, 1.0f, 1.0f, 1.0f };
-    std::array<Mirror, 4> bandFreqMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    std::array<Mirror, 4> bandGainMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    Mirror tremorGainMirror { 0.0f };
-    Mirror mainOutMirror { 0.0f };
-    Mirror trimOutMirror { 0.0f };
-    Mirror hammerMirror { 0.0f };
-    Mirror voicingMirror { 0.0f };
-    Mirror hpSwitchMirror { 1.0f };
-    Mirror hpStepMirror { 0.0f };
-    Mirror lpSwitchMirror { 0.0f };
-    Mirror lpStepMirror { 8.0f };
-    std::array<Mirror, 4> bandTypeMirrors { 0.0f, 0.0f, 0.0f, 0.0f };
-    Mirror lsSwitchMirror { 1.0f };
-    Mirror lsFreqMirror { 100.0f };
-    Mirror lsGainMirror { 0.0f };
-    Mirror hsSwitchMirror { 1.0f };
-    Mirror hsFreqMirror { 10000.0f };
-    Mirror hsGainMirror { 0.0f };
-    Mirror mixMirror { 0.0f };
-    Mirror dualMonoMirror { 1.0f };
-    Mirror hpfPositionMirror { 1.0f };
-
-    /** The mirror of a parameter by host index (its construction value is the default), or nullptr. */
-    Mirror* mirrorFor (int parameterIndex) noexcept;
-
-    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
-    double subsonicFrequency = (double) 4.92f, subsonicQ = (double) 0.707f;
-    double lastSubsonicDrift = 0.0;
-
-    DualBiquad tremorFilter { DualBiquad::peak };
-    EqBand lowBand { DualBiquad::peak, "LB" };
-    EqBand lowMidBand { DualBiquad::peak, "LMB" };
-    EqBand highMidBand { DualBiquad::nyquistPeak, "MHB" };
-    EqBand highBand { DualBiquad::nyquistPeak, "HB" };
-    DualBiquad antiAliasFilter { DualBiquad::lowPass };
-    DualBiquad subsonicFilter { DualBiquad::highPass };
-    juce::uint32 lastTremorUpdate = 0;
-
-private:
-    stk::DSPContext& dspContext;
-
-public:
-    InputTransformerStage inputStage { dspContext };
-    TransformerColourStage colourStage { dspContext };
-    juce::uint32 lastHighPassDrift = 0, lastLowPassDrift = 0;
-    std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>> highPassFilter, lowPassFilter;
-    ModelledSvf<double> transformerBell { "TXTR" }, transformerHighPass { "TXHP" };
-    Mirror transformerTypeMirror { 0.0f }, transformerEmulationMirror { 0.0f };
-    ModelledSvf<double> lowShelf { "lowShelf" }, highShelf { "highShelf" };
-    std::unique_ptr<RampedGain> driveInGain, driveOutGain;
-    juce::LinearSmoothedValue<double> driveRamp { 0.0 };
-    TrimmedSaturatorPair hammerSaturators { dspContext };
-    DifferenceSaturator hammerDifference { dspContext };
-    std::unique_ptr<K_714> hammerDrive;
-    std::unique_ptr<CompensationDelayLine> dryDelay, bypassDelay;
-
-    static constexpr int numOversamplingExponents = 4;
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, numOversamplingExponents> hammerOversamplers, inputOversamplers;
-    std::atomic<int> oversamplingIndex { 0 };
-
-    /** The lock of the oversampling choice of "main" (the processor's callback lock; ownLock for a chain
-        on its own). process() holds it for each block. */
-    const juce::CriticalSection* oversamplingLock = &ownLock;
-    juce::CriticalSection ownLock;
-
-    std::unique_ptr<MixStage> mixStage;
-
-private:
-    DryOversamplingTwin dryTwin;
-
-    juce::AudioBuffer<double> bypassBuffer, workBuffer, dryBuffer;
-
-public:
     // Control-enable flags, in this order (IDs without their "vx_k580_" prefix).
     enum ControlFlag : int
     {
@@ -181,61 +130,47 @@ public:
         flagVoicing, numControlFlags
     };
     static int controlFlagIndex (const juce::String& id) noexcept;
-    std::array<std::atomic<int>, numControlFlags> controlEnabled;
-
-    /** Latency of the oversampling in samples; written under oversamplingLock, read by any thread. */
-    std::atomic<int> latencySamples { 0 };
-
-    std::array<std::unique_ptr<juce::dsp::StateVariableTPTFilter<double>>, 2> bandLimitFilters;
-
-    std::atomic<int> huntingBand { 0 }, huntingMode { 2 };
 
 private:
-    void timerCallback (int) override {}
-
-    EqBand& band (int index) noexcept;
-    void routeBandFrequency (int band);
-    void routeBandGain (int band);
     void routeVoicing (float v);
-    void tuneTransformer (int emulationIndex);
 
     // Chain thread.
     void applyPendingSettings() noexcept;
-    void snapDrive() noexcept;
-    void updateHighPass (double tolerance) noexcept;
-    void updateLowPass (double tolerance) noexcept;
-    void updateTolerances() noexcept;
     void processBlock (juce::AudioBuffer<double>& block) noexcept;
     void processChain (juce::AudioBuffer<double>& buffer) noexcept;
-    void processInputTransformer() noexcept;
-    void processHammer() noexcept;
-    void runHammerSaturators (juce::AudioBuffer<double>& block) noexcept;
-    void highPassStep() noexcept;
     void clearNonFiniteState() noexcept;
     bool flag (ControlFlag f) const noexcept   { return controlEnabled[(size_t) f].load (std::memory_order_relaxed) != 0; }
 
-    void createDelaysAndOversamplers();
-
+    const juce::String chainName;
     const bool isMain;
+    stk::DSPContext& dspContext;
+    juce::CriticalSection ownLock;
+    const juce::CriticalSection& oversamplingLock;
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
 
-    // Work the router hands to the chain thread.
-    enum Pending : juce::uint32
-    {
-        pendingHighPass  = 1u << 0,
-        pendingLowPass   = 1u << 1,
-        pendingDrive     = 1u << 2
-    };
-    std::atomic<juce::uint32> pending { 0 };
-    std::atomic<double> driveTarget { 0.0 };
-    double highPassTolerance = 0.0, lowPassTolerance = 0.0;
+    // Parameter mirrors by host index, the bypass as the analyser reads it, the control flags.
+    std::array<Mirror, ControlIds::numParameters> mirrors;
+    Mirror analyserBypassMirror { 0.0f };
+    std::array<std::atomic<int>, numControlFlags> controlEnabled;
+
+    InputSection input { dspContext };
+    EqualiserSection equaliser { dspContext };
+    FiltersSection filters;
+    HammerSection hammer { dspContext };
+    OutputSection output;
+    ToleranceDrift drift { isMain };
+    OversamplingPlan plan;
+
+    juce::AudioBuffer<double> workBuffer;
 
     /** Set by prepare: the first block applies every setting at once instead of gliding to it. */
     std::atomic<bool> settleOnNextBlock { false };
     bool settling = false;
 
-    // Which oversamplers run, decided together with the latency under oversamplingLock, so that the
-    // audio and the latency the host compensates always agree.
-    std::atomic<bool> inputOversamplerRuns { false }, hammerOversamplerRuns { false };
+public:
+    /** The Hammer switch as the editor follows it. */
+    const Mirror& hammerMirror = mirrors[(size_t) ControlIds::iHammerActive];
 
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SubProcessor)
 };

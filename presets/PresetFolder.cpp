@@ -1,7 +1,6 @@
 #include "presets/PresetFolder.h"
 
 #include "engine/ControlIds.h"
-#include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
@@ -109,12 +108,13 @@ juce::Array<juce::File> PresetFolder::ensureDefaultPresetFile (juce::Array<juce:
     return files;
 }
 
-void PresetFolder::loadDefaultPreset (PluginProcessor& processor)
+void PresetFolder::loadDefaultPreset (juce::AudioProcessor& processor)
 {
     juce::Array<juce::File> files;
 
     {
-        const juce::ScopedLock lock (processor.stateLock);
+        const juce::CriticalSection unused;
+        const juce::ScopedLock lock (stateLock != nullptr ? *stateLock : unused);
         files = ensureDefaultPresetFile (findRootPresetFiles());
     }
 

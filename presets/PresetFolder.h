@@ -6,8 +6,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class PluginProcessor;
-
 class PresetFolder
 {
 public:
@@ -16,6 +14,8 @@ public:
 
     void setValueTreeState (juce::AudioProcessorValueTreeState* state) noexcept  { valueTreeState = state; }
     void setUndoManager (juce::UndoManager* manager) noexcept                    { undoManager = manager; }
+    /** The processor's state lock, which guards the live state while the Default preset is made. */
+    void setStateLock (const juce::CriticalSection* lock) noexcept               { stateLock = lock; }
 
     const juce::String& getRootPath() const noexcept  { return rootPath; }
     juce::File getRootFolder() const                  { return juce::File (rootPath); }
@@ -28,8 +28,9 @@ public:
         A preset called "Default" in a subfolder is an ordinary user preset. */
     juce::File findRootDefaultPreset() const;
 
-    /** Creates the Default preset when the root has none, then applies the root's Default presets. */
-    void loadDefaultPreset (PluginProcessor& processor);
+    /** Creates the Default preset when the root has none (under the state lock), then restores the
+        processor's state from the root's Default presets. */
+    void loadDefaultPreset (juce::AudioProcessor& processor);
 
     /** files (the preset files of the root), with the Default preset appended when it had to be
         created. The caller holds the processor's state lock. */
@@ -43,6 +44,7 @@ private:
     juce::String rootPath;
     juce::AudioProcessorValueTreeState* valueTreeState = nullptr;
     juce::UndoManager* undoManager = nullptr;
+    const juce::CriticalSection* stateLock = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (PresetFolder)
 };

@@ -11,7 +11,7 @@ namespace
     std::vector<double> pairResponse (int exponent, int numPairs)
     {
         constexpr int length = 2048;   // far past the decay below `negligible` at every exponent
-        std::vector<std::unique_ptr<juce::dsp::Oversampling<double>>> chain;
+        std::vector<std::unique_ptr<HalfBandOversampler>> chain;
         for (int p = 0; p < numPairs; ++p)
         {
             chain.push_back (DryOversamplingTwin::makeOversampler (exponent));
@@ -39,11 +39,10 @@ namespace
     }
 }
 
-std::unique_ptr<juce::dsp::Oversampling<double>> DryOversamplingTwin::makeOversampler (int exponent)
+std::unique_ptr<HalfBandOversampler> DryOversamplingTwin::makeOversampler (int exponent)
 {
-    // Built for two channels once: a mono chain uses the first channel.
-    return std::make_unique<juce::dsp::Oversampling<double>> (
-        2, (size_t) exponent, juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR, true, false);
+    // For two channels: a mono chain uses the first.
+    return std::make_unique<HalfBandOversampler> (exponent);
 }
 
 DryOversamplingTwin::DryOversamplingTwin()

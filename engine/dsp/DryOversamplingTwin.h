@@ -13,6 +13,8 @@
 // the host. Construction and prepare on the prepare thread (they allocate); the rest on the thread
 // that runs the chain, allocation-free.
 
+#include "engine/dsp/HalfBandOversampler.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
 
@@ -48,7 +50,7 @@ public:
     int delayOf (int exponent, int pairs) const noexcept;
 
     /** The pairs' oversampler design, shared with the wet path's oversamplers. */
-    static std::unique_ptr<juce::dsp::Oversampling<double>> makeOversampler (int exponent);
+    static std::unique_ptr<HalfBandOversampler> makeOversampler (int exponent);
 
     /** out[i] = sum of reversedKernel[j] x history[i + j] over j < taps, for i < n. */
     static void convolve (const double* history, const double* reversedKernel, int taps, double* out, int n) noexcept;

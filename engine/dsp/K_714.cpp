@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+    // Where a DC tracker rests: the raw sine shaper's value for silence (computed once, not per run).
+    const double restingShape = (double) K_714::sineShapeRaw (0.0f);
+}
+
 K_714::K_714 (stk::DSPContext& context)
     : dcTrackers { stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)),
                    stk::OnePoleLP (context, (double) sineShapeRaw (0.0f)) }
@@ -104,21 +110,23 @@ K_714::Lanes K_714::beginLanes (bool stereo) noexcept
     l.gliding = amountRamps[0].isSmoothing() || (stereo && amountRamps[1].isSmoothing());
 
     // A ramp at rest gives its target.
-    const auto a0 = (double) (float) amountRamps[0].getTargetValue();
-    const auto a1 = stereo ? (double) (float) amountRamps[1].getTargetValue() : a0;
-    l.amount = _mm_set_pd (a1, a0);
-    l.oneMinusAmount = _mm_sub_pd (_mm_set1_pd (1.0), l.amount);
+    for (size_t c = 0; c < 2; ++c)
+    {
+        const auto& ramp = amountRamps[stereo ? c : 0];
+        l.amount[c] = (double) (float) ramp.getTargetValue();
+        l.oneMinusAmount[c] = 1.0 - l.amount[c];
+
+        const auto& tracker = dcTrackers[stereo ? c : 0];
+        l.coefficient[c] = tracker.getCoefficient();
+        l.oneMinusCoefficient[c] = 1.0 - l.coefficient[c];
+        l.state[c] = tracker.getState();
+    }
 
     // A cubic element resting at amount 0 gives (1 - 0) x + shaper (0) = x + 0, the sample itself:
     // it is skipped (the drive pair's second element, for one, only drives above an amount of 1).
-    if (l.driving && ! l.sine && ! l.gliding && a0 == 0.0 && a1 == 0.0)
+    if (l.driving && ! l.sine && ! l.gliding && l.amount[0] == 0.0 && l.amount[1] == 0.0)
         l.driving = false;
 
-    const auto c0 = dcTrackers[0].getCoefficient();
-    const auto c1 = stereo ? dcTrackers[1].getCoefficient() : c0;
-    l.coefficient = _mm_set_pd (c1, c0);
-    l.oneMinusCoefficient = _mm_set_pd (1.0 - c1, 1.0 - c0);
-    l.state = _mm_set_pd (dcTrackers[stereo ? 1 : 0].getState(), dcTrackers[0].getState());
     return l;
 }
 
@@ -127,12 +135,42 @@ void K_714::endLanes (const Lanes& l) noexcept
     if (! l.driving || ! l.sine)
         return;
 
-    alignas (16) double s[2];
-    _mm_store_pd (s, l.state);
-    dcTrackers[0].setState (s[0]);
+    dcTrackers[0].setState (l.state[0]);
 
     if (l.stereo)
-        dcTrackers[1].setState (s[1]);
+        dcTrackers[1].setState (l.state[1]);
+}
+
+namespace
+{
+    using Lanes4 = stk::VectorOf<4>::Float;
+
+    // Two groups of four at a time while they last (n is a multiple of 4); every lane does the
+    // same operations, so a value does not depend on how the lanes were grouped.
+    template <int step>
+    inline __attribute__ ((always_inline)) void sineStepOver (const float* in, float* out, int n) noexcept
+    {
+        int i = 0;
+
+        for (; i + 8 <= n; i += 8)
+        {
+            Lanes4 v, w;
+            std::memcpy (&v, in + i, sizeof (v));
+            std::memcpy (&w, in + i + 4, sizeof (w));
+            v = K_714::sineShapeStepN<4, step> (v);
+            w = K_714::sineShapeStepN<4, step> (w);
+            std::memcpy (out + i, &v, sizeof (v));
+            std::memcpy (out + i + 4, &w, sizeof (w));
+        }
+
+        for (; i + 4 <= n; i += 4)
+        {
+            Lanes4 v;
+            std::memcpy (&v, in + i, sizeof (v));
+            v = K_714::sineShapeStepN<4, step> (v);
+            std::memcpy (out + i, &v, sizeof (v));
+        }
+    }
 }
 
 // The shaping of a run, cloned for AVX2 where the processor has it (chosen once at load time):
@@ -141,10 +179,23 @@ __attribute__ ((target_clones ("avx2", "default")))
 void K_714::cubicShapeBlock (const float* in, float* out, int n) noexcept
 {
     const auto trim = cubicShaperTrim;
+    int i = 0;
 
-    for (int i = 0; i + 4 <= n; i += 4)
+    // Two groups at a time: the three steps of a group depend on each other, the groups do not.
+    for (; i + 8 <= n; i += 8)
     {
-        stk::VectorOf<4>::Float v;
+        Lanes4 v, w;
+        std::memcpy (&v, in + i, sizeof (v));
+        std::memcpy (&w, in + i + 4, sizeof (w));
+        v = cubicShapeN<4> (v, trim);
+        w = cubicShapeN<4> (w, trim);
+        std::memcpy (out + i, &v, sizeof (v));
+        std::memcpy (out + i + 4, &w, sizeof (w));
+    }
+
+    for (; i + 4 <= n; i += 4)
+    {
+        Lanes4 v;
         std::memcpy (&v, in + i, sizeof (v));
         v = cubicShapeN<4> (v, trim);
         std::memcpy (out + i, &v, sizeof (v));
@@ -154,27 +205,39 @@ void K_714::cubicShapeBlock (const float* in, float* out, int n) noexcept
 __attribute__ ((target_clones ("avx2", "default")))
 void K_714::sineShapeRawBlock (const float* in, float* out, int n) noexcept
 {
-    int i = 0;
+    // The three sines of a sample depend on each other and one sample's chain of them is long, but
+    // the samples do not depend on each other: each step runs over the whole block before the next
+    // starts, so that many independent sines are in flight at once instead of one chain waiting.
+    sineStepOver<0> (in, out, n);
+    sineStepOver<1> (out, out, n);
+    sineStepOver<2> (out, out, n);
+}
 
-    // Two groups at a time: the three sines of a group depend on each other, the groups do not.
-    for (; i + 8 <= n; i += 8)
-    {
-        stk::VectorOf<4>::Float v, w;
-        std::memcpy (&v, in + i, sizeof (v));
-        std::memcpy (&w, in + i + 4, sizeof (w));
-        v = sineShapeRawN<4> (v);
-        w = sineShapeRawN<4> (w);
-        std::memcpy (out + i, &v, sizeof (v));
-        std::memcpy (out + i + 4, &w, sizeof (w));
-    }
+// The parts of a run with no recursion, cloned like the shapers: plain loops over one channel's
+// samples, which the compiler widens to four doubles per instruction with AVX2. Each sample gets the
+// same operations either way.
+__attribute__ ((target_clones ("avx2", "default")))
+void K_714::scaleToFloat (const double* __restrict x, const double* __restrict amounts, double a,
+                          float* __restrict out, int n) noexcept
+{
+    if (amounts != nullptr)
+        for (int i = 0; i < n; ++i)
+            out[i] = (float) (amounts[i] * x[i]);
+    else
+        for (int i = 0; i < n; ++i)
+            out[i] = (float) (a * x[i]);
+}
 
-    for (; i + 4 <= n; i += 4)
-    {
-        stk::VectorOf<4>::Float v;
-        std::memcpy (&v, in + i, sizeof (v));
-        v = sineShapeRawN<4> (v);
-        std::memcpy (out + i, &v, sizeof (v));
-    }
+__attribute__ ((target_clones ("avx2", "default")))
+void K_714::blend (double* __restrict x, const float* __restrict wet, const double* __restrict amounts,
+                   double oneMinusAmount, int n) noexcept
+{
+    if (amounts != nullptr)
+        for (int i = 0; i < n; ++i)
+            x[i] = (1.0 - amounts[i]) * x[i] + (double) wet[i];
+    else
+        for (int i = 0; i < n; ++i)
+            x[i] = oneMinusAmount * x[i] + (double) wet[i];
 }
 
 void K_714::Lanes::drive (double* left, double* right, int numFrames) noexcept
@@ -183,65 +246,69 @@ void K_714::Lanes::drive (double* left, double* right, int numFrames) noexcept
         return;
 
     const auto n = juce::jlimit (0, maxRun, numFrames);
-    const auto load = [left, right] (int i) noexcept
+    const auto numChannels = right != nullptr ? 2 : 1;
+    double* const channels[2] = { left, right };
+
+    // Each channel's samples apart (channel c from c x stride on), so that the shaper, the scaling
+    // and the blend run over contiguous samples; the gap up to a multiple of 4 after each is zero.
+    const auto stride = (n + 3) & ~3;
+    alignas (32) double amounts[2][maxRun];
+    alignas (32) float shaperIn[2 * maxRun];
+    alignas (32) float shaped[2 * maxRun];
+
+    for (int c = 0; c < numChannels; ++c)
     {
-        return right != nullptr ? _mm_set_pd (right[i], left[i]) : _mm_set_sd (left[i]);
-    };
-
-    // Frame i's two lanes sit at 2i and 2i + 1; the tail up to a multiple of 4 is zero.
-    alignas (32) double amounts[2 * maxRun];
-    alignas (32) float shaperIn[2 * maxRun + 4] = {};
-    alignas (32) float shaped[2 * maxRun + 4];
-
-    for (int i = 0; i < n; ++i)
-    {
-        __m128d a = amount;
-
         if (gliding)
-        {
-            a = owner->nextAmounts (stereo);
-            _mm_store_pd (amounts + 2 * i, a);
-        }
+            for (int i = 0; i < n; ++i)
+                amounts[c][i] = (double) (float) owner->amountRamps[(size_t) c].getNextValue();
 
-        _mm_store_sd (reinterpret_cast<double*> (shaperIn + 2 * i), _mm_castps_pd (_mm_cvtpd_ps (_mm_mul_pd (a, load (i)))));
+        auto* in = shaperIn + c * stride;
+        scaleToFloat (channels[c], gliding ? amounts[c] : nullptr, amount[c], in, n);
+        std::fill (in + n, in + stride, 0.0f);
     }
-
-    const auto padded = (2 * n + 3) & ~3;
 
     if (sine)
-        sineShapeRawBlock (shaperIn, shaped, padded);
+        sineShapeRawBlock (shaperIn, shaped, numChannels * stride);
     else
-        cubicShapeBlock (shaperIn, shaped, padded);
+        cubicShapeBlock (shaperIn, shaped, numChannels * stride);
 
-    const auto trim = _mm_set1_ps (sineShaperTrim);
-    const auto largest = _mm_set1_pd (std::numeric_limits<double>::max());
-    const auto restart = _mm_set1_pd ((double) sineShapeRaw (0.0f));
-
-    for (int i = 0; i < n; ++i)
+    if (sine)
     {
-        const auto x = load (i);
-        const auto dry = gliding ? _mm_sub_pd (_mm_set1_pd (1.0), _mm_load_pd (amounts + 2 * i)) : oneMinusAmount;
-        const auto e = _mm_cvtps_pd (_mm_castpd_ps (_mm_load_sd (reinterpret_cast<const double*> (shaped + 2 * i))));
-        __m128d wet = e;
+        // The DC trackers, sample by sample (the one recursion here; the channels' two chains run
+        // side by side). The shaper's values are replaced by the wet signal: each is a float.
+        constexpr auto largest = std::numeric_limits<double>::max();
+        const auto trim = sineShaperTrim;
+        auto* wetLeft = shaped;
+        auto* wetRight = shaped + stride;
+        auto s0 = state[0], s1 = state[1];
 
-        if (sine)
+        for (int i = 0; i < n; ++i)
         {
-            state = _mm_add_pd (_mm_mul_pd (oneMinusCoefficient, e), _mm_mul_pd (coefficient, state));
-            wet = _mm_cvtps_pd (_mm_mul_ps (_mm_cvtpd_ps (_mm_sub_pd (e, state)), trim));
+            const auto e0 = (double) wetLeft[i];
+            s0 = oneMinusCoefficient[0] * e0 + coefficient[0] * s0;
+            wetLeft[i] = (float) (e0 - s0) * trim;
 
             // A NaN or infinite input must not leave a tracker poisoned for ever.
-            const auto poisoned = _mm_cmpnle_pd (_mm_andnot_pd (_mm_set1_pd (-0.0), state), largest);
+            if (! (std::abs (s0) <= largest)) [[unlikely]]
+                s0 = restingShape;
 
-            if (_mm_movemask_pd (poisoned) != 0) [[unlikely]]
-                state = _mm_or_pd (_mm_and_pd (poisoned, restart), _mm_andnot_pd (poisoned, state));
+            if (numChannels == 2)
+            {
+                const auto e1 = (double) wetRight[i];
+                s1 = oneMinusCoefficient[1] * e1 + coefficient[1] * s1;
+                wetRight[i] = (float) (e1 - s1) * trim;
+
+                if (! (std::abs (s1) <= largest)) [[unlikely]]
+                    s1 = restingShape;
+            }
         }
 
-        const auto y = _mm_add_pd (_mm_mul_pd (dry, x), wet);
-        _mm_storel_pd (left + i, y);
-
-        if (right != nullptr)
-            _mm_storeh_pd (right + i, y);
+        state[0] = s0;
+        state[1] = s1;
     }
+
+    for (int c = 0; c < numChannels; ++c)
+        blend (channels[c], shaped + c * stride, gliding ? amounts[c] : nullptr, oneMinusAmount[c], n);
 }
 
 void K_714::processChannel (double* samples, int numSamples, int channel) noexcept

@@ -97,7 +97,7 @@ public:
         friend class K_714;
         K_714* owner = nullptr;
         bool driving = false, gliding = false, stereo = true, sine = false;
-        __m128d amount, oneMinusAmount, coefficient, oneMinusCoefficient, state;
+        double amount[2] {}, oneMinusAmount[2] {}, coefficient[2] {}, oneMinusCoefficient[2] {}, state[2] {};
     };
 
     /** Audio thread: applies a pending setting and starts runs of both channels (stereo) or of
@@ -111,6 +111,11 @@ public:
         cubicShape and sineShapeRaw on each. */
     static void cubicShapeBlock (const float* in, float* out, int n) noexcept;
     static void sineShapeRawBlock (const float* in, float* out, int n) noexcept;
+
+    /** Any thread: the shaper's input out[i] = (float) (a_i x[i]), a_i = amounts[i] or, with
+        amounts null, amount; and the blend x[i] = (1 - a_i) x[i] + wet[i] (oneMinusAmount = 1 - amount). */
+    static void scaleToFloat (const double* x, const double* amounts, double amount, float* out, int n) noexcept;
+    static void blend (double* x, const float* wet, const double* amounts, double oneMinusAmount, int n) noexcept;
 
     float getAmount() const noexcept            { return amount.load(); }
     float getFilterFrequency() const noexcept   { return corner.load(); }
@@ -144,12 +149,31 @@ public:
     template <int N>
     static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float sineShapeRawN (typename stk::VectorOf<N>::Float x) noexcept
     {
-        const auto s1 = stk::sines<N> (x);
-        const auto s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
-        const auto s2 = stk::sines<N, false> (s1p4 * s1p4 + s1 - 0.1f);
-        const auto s2p2 = s2 * s2;
-        const auto s3 = stk::sines<N, false> (s2p2 * s2p2 + s2 - 0.1f);
-        return s3 * s3 + s3 - 0.1f;
+        return sineShapeStepN<N, 2> (sineShapeStepN<N, 1> (sineShapeStepN<N, 0> (x)));
+    }
+
+    /** One of the raw sine shaper's three steps on N lanes (step 0 takes the input, each step's
+        result is the next one's argument, step 2's the shaper's value). */
+    template <int N, int step>
+    static inline __attribute__ ((always_inline)) typename stk::VectorOf<N>::Float sineShapeStepN (typename stk::VectorOf<N>::Float x) noexcept
+    {
+        if constexpr (step == 0)
+        {
+            const auto s1 = stk::sines<N> (x);
+            const auto s1p2 = s1 * s1, s1p4 = s1p2 * s1p2;
+            return s1p4 * s1p4 + s1 - 0.1f;
+        }
+        else if constexpr (step == 1)
+        {
+            const auto s2 = stk::sines<N, false> (x);
+            const auto s2p2 = s2 * s2;
+            return s2p2 * s2p2 + s2 - 0.1f;
+        }
+        else
+        {
+            const auto s3 = stk::sines<N, false> (x);
+            return s3 * s3 + s3 - 0.1f;
+        }
     }
 
     /** The cubic shaper on N lanes, the arithmetic of cubicShape on each. */
@@ -172,13 +196,6 @@ public:
 
 private:
     void applyPending() noexcept;
-
-    __m128d nextAmounts (bool stereo) noexcept
-    {
-        const auto a0 = (double) (float) amountRamps[0].getNextValue();
-        const auto a1 = stereo ? (double) (float) amountRamps[1].getNextValue() : a0;
-        return _mm_set_pd (a1, a0);
-    }
 
     // The drive operation for each shaper; inline so that the fused stage loops keep the chains of
     // several elements and of both channels in flight together.

@@ -13,7 +13,7 @@ namespace stk
 
     void OnePoleLP::setFrequency (double fc) noexcept
     {
-        const auto rate = context->getSampleRate() / (double) juce::jmax (1, context->getDivisor());
+        const auto rate = context->getSampleRate();
         coefficient = std::exp (-juce::MathConstants<double>::twoPi * fc / rate);
     }
 }

@@ -7,12 +7,12 @@
 
 namespace stk
 {
-    class OnePoleLP : public DSPClient
+    class OnePoleLP
     {
     public:
         OnePoleLP (DSPContext& context, double initialState) noexcept;
 
-        /** Coefficient a = exp(-2 pi fc / (context rate / divisor)); the state is kept. */
+        /** Coefficient a = exp(-2 pi fc / context rate); the state is kept. */
         void setFrequency (double fc) noexcept;
 
         /** Audio thread: state = (1 - a) x + a state; returns the new state. */

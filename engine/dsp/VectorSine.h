@@ -11,6 +11,7 @@
 // Pure functions, safe on any thread; the audio thread calls them per sample.
 
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace stk
 {
@@ -54,7 +55,6 @@ namespace stk
         using namespace vectorsine;
         using D = typename VectorOf<N>::Double;
         using F = typename VectorOf<N>::Float;
-        using I = typename VectorOf<N>::Int;
         using B = typename VectorOf<N>::Bits;
 
         const D x = __builtin_convertvector (arguments, D);
@@ -80,13 +80,23 @@ namespace stk
         if constexpr (! checkRange)
             return result;
 
-        // The comparison is false for NaN as well.
-        const D magnitude = x < 0.0 ? -x : x;
-        const I inside = magnitude <= limit;
-        bool allInside = true;
+        // Compared in float, which decides exactly as in double (8192 and every float convert
+        // exactly) and reads all lanes with one movemask instead of one extraction per lane. The
+        // comparison is false for NaN as well.
+        const F magnitude = arguments < 0.0f ? -arguments : arguments;
+        const auto inside = magnitude <= (float) limit;
+        bool allInside;
 
-        for (int i = 0; i < N; ++i)
-            allInside = allInside && inside[i] != 0;
+        if constexpr (N == 4)
+        {
+            allInside = _mm_movemask_ps ((__m128) inside) == 0xf;
+        }
+        else
+        {
+            allInside = true;
+            for (int i = 0; i < N; ++i)
+                allInside = allInside && inside[i] != 0;
+        }
 
         if (! allInside) [[unlikely]]
             for (int i = 0; i < N; ++i)

@@ -76,13 +76,13 @@ TEST (ChainDrift, EveryDriftingValueStaysInItsRangeAndIsRedrawnAtItsInterval)
             block.clear();
             chain.process (block);
 
-            tremorFrequency.record (ms, chain.tremorFilter.getWorkingFrequency (0));
-            tremorGainTrace.record (ms, chain.tremorFilter.getWorkingGain (0));
-            tremorQ.record (ms, chain.tremorFilter.getWorkingQ (0));
-            highPassQ.record (ms, chain.highPassFilter->getResonance());
-            subsonic.record (ms, chain.subsonicFilter.getWorkingFrequency (0));
-            lowBandTolerance.record (ms, chain.lowBand.gainToleranceLeft.load());
-            highBandTolerance.record (ms, chain.highBand.gainToleranceRight.load());
+            tremorFrequency.record (ms, chain.inputSection().tremor().getWorkingFrequency (0));
+            tremorGainTrace.record (ms, chain.inputSection().tremor().getWorkingGain (0));
+            tremorQ.record (ms, chain.inputSection().tremor().getWorkingQ (0));
+            highPassQ.record (ms, chain.filtersSection().highPass().getResonance());
+            subsonic.record (ms, chain.filtersSection().subsonic().getWorkingFrequency (0));
+            lowBandTolerance.record (ms, chain.equaliserSection().band (0).gainToleranceLeft.load());
+            highBandTolerance.record (ms, chain.equaliserSection().band (3).gainToleranceRight.load());
             seam.advance (1);
         }
 
@@ -152,36 +152,21 @@ namespace
 {
     using Stage = std::function<void (SubProcessor&, juce::AudioBuffer<double>&)>;
 
-    void runJuceFilter (juce::dsp::StateVariableTPTFilter<double>& f, juce::AudioBuffer<double>& b)
-    {
-        juce::dsp::AudioBlock<double> block (b);
-        f.process (juce::dsp::ProcessContextReplacing<double> (block));
-    }
-
     /** The measuring chain's stages one by one, in the order the signal passes them (OS off, the HP
         after the Hammer section, 44.1 kHz so no anti-alias filter, every stage switched in). */
     std::vector<std::pair<const char*, Stage>> stagesInOrder (double mainOutGain, double trimGain)
     {
         return {
-            { "tremor",            [] (SubProcessor& c, auto& b) { c.tremorFilter.process (b); } },
-            { "input transformer", [] (SubProcessor& c, auto& b) { c.inputStage.process (b); } },
-            { "bands",             [] (SubProcessor& c, auto& b) { c.lowBand.process (b); c.lowMidBand.process (b);
-                                                                   c.highMidBand.process (b); c.highBand.process (b); } },
-            { "colour",            [] (SubProcessor& c, auto& b) { c.colourStage.process (b); } },
-            { "shelves",           [] (SubProcessor& c, auto& b) { c.lowShelf.process (b); c.highShelf.process (b); } },
-            { "low-pass",          [] (SubProcessor& c, auto& b) { runJuceFilter (*c.lowPassFilter, b); } },
+            { "tremor",            [] (SubProcessor& c, auto& b) { c.inputSection().process (b, true, false, false, 0); } },
+            { "input transformer", [] (SubProcessor& c, auto& b) { c.inputSection().process (b, false, true, false, 0); } },
+            { "bands",             [] (SubProcessor& c, auto& b) { c.equaliserSection().processBands (b, { true, true, true, true }); } },
+            { "colour",            [] (SubProcessor& c, auto& b) { c.equaliserSection().processColour (b); } },
+            { "shelves",           [] (SubProcessor& c, auto& b) { c.equaliserSection().processShelves (b, true, true); } },
+            { "low-pass",          [] (SubProcessor& c, auto& b) { c.filtersSection().processLowPass (b, true); } },
             { "main out",          [mainOutGain] (SubProcessor&, auto& b) { b.applyGain (mainOutGain); } },
             { "Hammer",            [] (SubProcessor& c, auto& b)
-                                   {
-                                       c.transformerBell.process (b);
-                                       c.transformerHighPass.process (b);
-                                       c.driveInGain->process (b);
-                                       c.hammerDrive->processStereo (b.getWritePointer (0), b.getWritePointer (1), b.getNumSamples());
-                                       c.hammerSaturators.process (b);
-                                       c.hammerDifference.process (b);
-                                       c.driveOutGain->process (b);
-                                   } },
-            { "high-pass",         [] (SubProcessor& c, auto& b) { runJuceFilter (*c.highPassFilter, b); c.subsonicFilter.process (b); } },
+                                   { c.hammerSection().process (b, true, HammerSection::Rate::base, 0); } },
+            { "high-pass",         [] (SubProcessor& c, auto& b) { c.filtersSection().processHighPass (b, true); } },
             { "trim",              [trimGain] (SubProcessor&, auto& b) { b.applyGain (trimGain); } },
         };
     }

@@ -106,7 +106,7 @@ TEST (EngineThreading, AMeasurementInProgressNeverHoldsUpTheAudioThread)
     EXPECT_EQ (blocks.load(), 60);
     EXPECT_TRUE (finite.load());
     EXPECT_EQ (p.irProcessor.getMeasurementCount(), 1);
-    EXPECT_EQ (p.getIirChain().latencySamples.load(), 0);
+    EXPECT_EQ (p.getIirChain().getLatencySamples(), 0);
 }
 
 TEST (EngineThreading, LatencyChangesReachTheHostOnlyFromTheMessageThread)

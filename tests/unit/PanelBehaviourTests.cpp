@@ -429,7 +429,7 @@ TEST_F (PanelBehaviour, ClosingTheWindowMidGestureLeavesNothingForcedOrDisabled)
     setPlain (ControlIds::eq2Gain, 4.0f);
     press (hitPoint (p.lmbGainSlider), ctrlAlt, right);
     ASSERT_TRUE (p.huntingActive);
-    ASSERT_EQ (processor->getMainChain().lowMidBand.gain.load(), 12.0f);
+    ASSERT_EQ (processor->getMainChain().equaliserSection().band (1).gain.load(), 12.0f);
 
     closeWindow();
     pumpFor (50);   // the wheel's re-enable finds no panel
@@ -443,8 +443,8 @@ TEST_F (PanelBehaviour, ClosingTheWindowMidGestureLeavesNothingForcedOrDisabled)
 
     for (auto* chain : { &processor->getMainChain(), &processor->getIirChain() })
     {
-        EXPECT_EQ (chain->huntingBand.load(), -1);
-        EXPECT_EQ (chain->lowMidBand.gain.load(), 4.0f);
+        EXPECT_EQ (chain->equaliserSection().getHuntingBand(), -1);
+        EXPECT_EQ (chain->equaliserSection().band (1).gain.load(), 4.0f);
     }
 }
 
@@ -659,8 +659,7 @@ TEST_F (PanelBehaviour, RightPressOnABandForcesItsGainUntilRelease)
 
     auto gainOf = [&] (SubProcessor& chain, int band)
     {
-        EqBand* bands[] = { &chain.lowBand, &chain.lowMidBand, &chain.highMidBand, &chain.highBand };
-        return bands[band - 1]->gain.load();
+        return chain.equaliserSection().band (band - 1).gain.load();
     };
 
     struct Case { const char* what; MSlider* control; int keys; int band; float forced; };
@@ -704,7 +703,7 @@ TEST_F (PanelBehaviour, RightPressOnABandForcesItsGainUntilRelease)
     press (hitPoint (p.mixSlider), 0, right);
     EXPECT_FALSE (p.huntingActive);
     release (hitPoint (p.mixSlider), 0);
-    EXPECT_EQ (processor->getMainChain().huntingBand.load(), -1);
+    EXPECT_EQ (processor->getMainChain().equaliserSection().getHuntingBand(), -1);
 }
 
 TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
@@ -759,7 +758,7 @@ TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
         blinkTick();
     EXPECT_FALSE (p.huntingBlinkFalling);
     EXPECT_NEAR (p.huntingBlinkAlpha, 0.035f, 1e-4f);   // 0 after 29 ticks, then up
-    EXPECT_EQ (processor->getMainChain().huntingBand.load(), 3);
+    EXPECT_EQ (processor->getMainChain().equaliserSection().getHuntingBand(), 3);
 
     release (at, 0);
 
@@ -769,7 +768,7 @@ TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
     p.setVisible (false);
     blinkTick();
     EXPECT_FALSE (p.huntingActive);
-    EXPECT_EQ (processor->getMainChain().highMidBand.gain.load(), -1.0f);
+    EXPECT_EQ (processor->getMainChain().equaliserSection().band (2).gain.load(), -1.0f);
     p.setVisible (true);
     release (at, 0);
 
@@ -792,8 +791,8 @@ TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
     ASSERT_TRUE (pumpUntil ([&] { return ! frame->getPeer()->isFocused(); }));
     blinkTick();
     EXPECT_FALSE (p.huntingActive);
-    EXPECT_EQ (processor->getMainChain().huntingBand.load(), -1);
-    EXPECT_EQ (processor->getMainChain().highMidBand.gain.load(), -1.0f);
+    EXPECT_EQ (processor->getMainChain().equaliserSection().getHuntingBand(), -1);
+    EXPECT_EQ (processor->getMainChain().equaliserSection().band (2).gain.load(), -1.0f);
     release (at, 0);
 }
 

@@ -272,7 +272,8 @@ TEST (ProcessingChain, StepSwitchSnapsTheBandToItsActualSteps)
         SCOPED_TRACE (c.freqId + juce::String (" ") + juce::String (c.value));
         PluginProcessor p;
         auto& chain = p.getMainChain();
-        EqBand* bands[] = { &chain.lowBand, &chain.lowMidBand, &chain.highMidBand, &chain.highBand };
+        const EqBand* bands[] = { &chain.equaliserSection().band (0), &chain.equaliserSection().band (1),
+                                  &chain.equaliserSection().band (2), &chain.equaliserSection().band (3) };
 
         setParameter (p, c.freqId, c.value);
         EXPECT_FLOAT_EQ (bands[c.band]->frequency.load(), c.actual);
@@ -292,18 +293,18 @@ TEST (ProcessingChain, HuntingForcesTheBandGainUntilCleared)
     setParameter (p, ControlIds::eq1Gain, 2.0f);
 
     p.setHuntingBand (1, 0);
-    EXPECT_FLOAT_EQ (chain.lowBand.gain.load(), 12.0f);
+    EXPECT_FLOAT_EQ (chain.equaliserSection().band (0).gain.load(), 12.0f);
     setParameter (p, ControlIds::eq1Gain, -5.0f);
-    EXPECT_FLOAT_EQ (chain.lowBand.gain.load(), 12.0f);
+    EXPECT_FLOAT_EQ (chain.equaliserSection().band (0).gain.load(), 12.0f);
     setParameter (p, ControlIds::eq2Gain, 3.0f);
-    EXPECT_FLOAT_EQ (chain.lowMidBand.gain.load(), 3.0f);
+    EXPECT_FLOAT_EQ (chain.equaliserSection().band (1).gain.load(), 3.0f);
 
     p.setHuntingBand (1, 1);
-    EXPECT_FLOAT_EQ (chain.lowBand.gain.load(), -12.0f);
+    EXPECT_FLOAT_EQ (chain.equaliserSection().band (0).gain.load(), -12.0f);
 
     p.clearHunting();
-    EXPECT_FLOAT_EQ (chain.lowBand.gain.load(), -5.0f);
-    EXPECT_FLOAT_EQ (p.getIirChain().lowBand.gain.load(), -5.0f);
+    EXPECT_FLOAT_EQ (chain.equaliserSection().band (0).gain.load(), -5.0f);
+    EXPECT_FLOAT_EQ (p.getIirChain().equaliserSection().band (0).gain.load(), -5.0f);
 }
 
 TEST (ProcessingChain, EveryConfigurationProcessesMonoAndStereo)
@@ -462,8 +463,8 @@ TEST (ProcessingChain, ParameterAutomationFromAnotherThreadWhileProcessing)
 
     // The last value set is the one both chains hold.
     setParameter (p, ControlIds::eq1Gain, 7.5f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[0].get(), 7.5f);
-    EXPECT_FLOAT_EQ (p.getIirChain().lowBand.gain.load(), 7.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq1Gain), 7.5f);
+    EXPECT_FLOAT_EQ (p.getIirChain().equaliserSection().band (0).gain.load(), 7.5f);
 }
 
 namespace

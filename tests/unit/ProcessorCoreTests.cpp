@@ -67,18 +67,48 @@ TEST (ProcessorCore, ChainsReceiveTheValueTheStateHolds)
 {
     PluginProcessor p;
     setParam (p, ControlIds::eq2Gain, 4.5f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
-    EXPECT_FLOAT_EQ (p.getIirChain().bandGainMirrors[1].get(), 4.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq2Gain), 4.5f);
+    EXPECT_FLOAT_EQ (p.getIirChain().value (ControlIds::iEq2Gain), 4.5f);
 
     // Whatever the listener is told, the chains get the parameter's current value.
     p.parameterChanged (ControlIds::eq2Gain, -7.0f);
-    EXPECT_FLOAT_EQ (p.getMainChain().bandGainMirrors[1].get(), 4.5f);
+    EXPECT_FLOAT_EQ (p.getMainChain().value (ControlIds::iEq2Gain), 4.5f);
 
     // Every change schedules a response measurement.
     p.responseTimerRequest = false;
     setParam (p, ControlIds::hsFreq, 5000.0f);
     EXPECT_TRUE (p.responseTimerRequest.load());
     EXPECT_EQ (p.responseCountdown.load(), 20);
+}
+
+TEST (ProcessorCore, EveryParameterReachesBothChainsAndStartsAtItsDefault)
+{
+    PluginProcessor p;
+    auto& state = p.getValueTreeState();
+
+    for (size_t i = 0; i < ControlIds::numParameters; ++i)
+    {
+        const auto* id = ControlIds::parameterOrder[i];
+        SCOPED_TRACE (id);
+        auto* param = state.getParameter (id);
+        const auto& range = param->getNormalisableRange();
+
+        // Before any change each chain holds the parameter's own default (Dump Info holds nothing),
+        // up to the rounding of the default's trip through the normalised range.
+        const auto defaultValue = i == ControlIds::iInfoDump ? 0.0f : range.convertFrom0to1 (param->getDefaultValue());
+        const auto tolerance = 1.0e-6f * (range.end - range.start);
+        EXPECT_NEAR (p.getMainChain().value ((int) i), defaultValue, tolerance);
+        EXPECT_NEAR (p.getIirChain().value ((int) i), defaultValue, tolerance);
+
+        if (i == ControlIds::iInfoDump)
+            continue;
+
+        // The far end of the range from the default reaches both chains as the state holds it.
+        const auto target = param->getDefaultValue() < 0.5f ? range.end : range.start;
+        setParam (p, id, target);
+        EXPECT_FLOAT_EQ (p.getMainChain().value ((int) i), target);
+        EXPECT_FLOAT_EQ (p.getIirChain().value ((int) i), target);
+    }
 }
 
 TEST (ProcessorCore, EditsMarkThePresetModifiedOnlyWhileTrackingRuns)

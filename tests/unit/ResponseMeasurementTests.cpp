@@ -257,15 +257,20 @@ TEST (ProcessorTimers, LatencyReachesTheHostOnlyWhenItChanges)
     p.prepareToPlay (44100.0, 512);
     const auto baseline = listener.latencyNotifications;
 
-    struct Step { int chainLatency; int notificationsAfter; };
-    const Step steps[] = { { 37, 1 }, { 37, 1 }, { 12, 2 }, { 0, 3 }, { 0, 3 } };
+    // The chain's latency moves through two oversampler pairs, the same again, one pair, none and
+    // none again (Hammer is set before OS, so that each step changes the latency at most once).
+    struct Step { bool hammer, oversampling; int notificationsAfter; };
+    const Step steps[] = { { true, true, 1 }, { true, true, 1 }, { false, true, 2 }, { false, false, 3 }, { false, false, 3 } };
 
     for (const auto& s : steps)
     {
-        SCOPED_TRACE (s.chainLatency);
-        p.getMainChain().latencySamples = s.chainLatency;
+        setParameter (p, ControlIds::hammerActive, s.hammer ? 1.0f : 0.0f);
+        setParameter (p, ControlIds::oversampling, s.oversampling ? 1.0f : 0.0f);
+        const auto chainLatency = p.getMainChain().getLatencySamples();
+        SCOPED_TRACE (chainLatency);
+        EXPECT_EQ (chainLatency > 0, s.oversampling);
         p.timerCallback (PluginProcessor::latencyTimerId);
-        EXPECT_EQ (p.getLatencySamples(), s.chainLatency);
+        EXPECT_EQ (p.getLatencySamples(), chainLatency);
         EXPECT_EQ (listener.latencyNotifications - baseline, s.notificationsAfter);
     }
 
