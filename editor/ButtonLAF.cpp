@@ -43,7 +43,7 @@ namespace LAFs
         }
     }
 
-    ButtonLAF::ButtonLAF (int styleNumber, int, bool momentary)
+    ButtonLAF::ButtonLAF (int styleNumber, bool momentary)
         : style (styleNumber), isMomentary (momentary)
     {
         loadImages (style);

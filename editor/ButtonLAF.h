@@ -17,7 +17,7 @@ namespace LAFs
     public:
         static constexpr int releaseTimerId = 3;
 
-        ButtonLAF (int style, int ignored, bool momentary);
+        ButtonLAF (int style, bool momentary);
         ~ButtonLAF() override;
 
         // Size of the button and where its picture goes; values not above 0 fill the button,

@@ -273,6 +273,7 @@ TEST (Host, ARestoredStateReadsBackExactlyEvenWhereTheHostLeftSwitchesOffTheGrid
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
+    testing_support::OpenEditor editor (*plugin);   // "OS" and Hammer change the latency
     const auto& params = plugin->getParameters();
 
     // A session with every switch on both sides of its range and every other parameter off default.

@@ -62,7 +62,7 @@ namespace
 
     void drawButton (juce::Graphics& g, int style, juce::Rectangle<int> box, bool on, bool hold = false)
     {
-        LAFs::ButtonLAF laf (style, 0, false);
+        LAFs::ButtonLAF laf (style, false);
         laf.setHoldOverlay (hold);
         juce::ToggleButton button;
         button.setLookAndFeel (&laf);
@@ -138,7 +138,7 @@ TEST (ArtworkGallery, PanelWithEveryControlInPlace)
                 drawButton (g, c.style, c.box, c.position > 0.5f, c.style == 26);
         }
         // The preset name box of the browser's name bar, drawn by the text style.
-        LAFs::ButtonLAF text (33, 0, false);
+        LAFs::ButtonLAF text (33, false);
         juce::ToggleButton name ("Default");
         name.setLookAndFeel (&text);
         name.setBounds (0, 0, 328, 37);

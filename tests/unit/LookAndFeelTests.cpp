@@ -223,7 +223,7 @@ namespace
 {
     struct ButtonHarness
     {
-        ButtonHarness (int style, bool momentary = false) : laf (style, 0, momentary)
+        ButtonHarness (int style, bool momentary = false) : laf (style, momentary)
         {
             button.setClickingTogglesState (true);
             button.setLookAndFeel (&laf);
@@ -329,7 +329,7 @@ TEST (ButtonLAF, LookAndFeelGoingFirstLeavesTheButtonUsable)
     juce::ToggleButton button;
     button.setBounds (0, 0, 45, 38);
     {
-        LAFs::ButtonLAF laf (18, 0, true);
+        LAFs::ButtonLAF laf (18, true);
         button.setLookAndFeel (&laf);
         laf.setImageGeometry (button, 45, 38, 0, 0, 0, 0);
         paintOnce (button);
