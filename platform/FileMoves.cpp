@@ -137,7 +137,7 @@ namespace FileMoves
             const auto info = infoFolder.getChildFile (trashName + ".trashinfo");
             const auto destination = filesFolder.getChildFile (trashName);
 
-            // The record is claimed first (O_EXCL), as the trash specification asks, so two
+            // The record is claimed first (O_EXCL), as the freedesktop trash standard asks, so two
             // deletions of equal names never share one.
             const auto fd = ::open (info.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
 

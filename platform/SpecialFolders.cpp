@@ -30,8 +30,8 @@ namespace
         overrideFolder (which) = folder;
     }
 
-    /** An XDG base directory: the variable when it holds an absolute path (the specification says
-        relative values are to be ignored), else the fallback below the home folder. */
+    /** An XDG base directory: the variable when it holds an absolute path (XDG's rules say relative
+        values are to be ignored), else the fallback below the home folder. */
     juce::File xdgFolder (const char* variable, const char* fallbackBelowHome)
     {
         if (const auto* value = std::getenv (variable))
