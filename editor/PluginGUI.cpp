@@ -153,7 +153,6 @@ PluginGUI::PluginGUI (PluginProcessor& p)
 
     startTimer (controlsTimer, 100);
     startTimer (labelsTimer, 500);
-    startTimer (huntingBlinkTimer, 30);
 
     setUpButton (dumpInfoButton, typeButtonLookAndFeel);
     setUpSlider (mixSlider, mixLookAndFeel);

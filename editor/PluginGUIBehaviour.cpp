@@ -583,6 +583,8 @@ void PluginGUI::startHunting()
     auto* peer = getPeer();
     huntingWindowHadFocus = peer != nullptr && peer->isFocused();
     setBandWheelsEnabled (false);
+    // The blink runs only while hunting: an idle 30 ms tick cost the message thread for nothing.
+    startTimer (huntingBlinkTimer, 30);
     repaint();
 }
 
@@ -593,6 +595,7 @@ void PluginGUI::endHunting()
 
     pluginProcessor->clearHunting();
     huntingActive = false;
+    stopTimer (huntingBlinkTimer);
     huntingBlinkAlpha = 1.0f;
     huntingBlinkFalling = true;
 
@@ -630,6 +633,7 @@ void PluginGUI::undoGestures()
     {
         pluginProcessor->clearHunting();
         huntingActive = false;
+        stopTimer (huntingBlinkTimer);
     }
 
     for (auto member : flaggedControls)

@@ -349,11 +349,23 @@ void MPresetManager::paintOverChildren (juce::Graphics& g)
         g.drawRect (0, b, getWidth(), getHeight(), 1);
     }
 
+    // A paint over the dot with another state than the last one asked for leaves the square
+    // unknown (perhaps only partly redrawn), so the next tick redraws all of it.
+    if (g.clipRegionIntersects (dotSquare()) && dotDrawnShown != processor->redDotShown)
+        dotDrawnShown.reset();
+
     if (processor->redDotShown)
     {
         g.setColour (juce::Colour (0xffff0000));
         g.fillEllipse ((float) nameButton.getX(), (float) nameButton.getY(), (float) b / 2.5f, (float) b / 2.5f);
     }
+}
+
+juce::Rectangle<int> MPresetManager::dotSquare() const
+{
+    // The dot's square, rounded up with a pixel for the edge's smoothing, so none of it stays.
+    const auto side = (int) std::ceil (nameButton.getHeight() / 2.5) + 1;
+    return { nameButton.getX(), nameButton.getY(), side, side };
 }
 
 //==============================================================================
@@ -654,9 +666,13 @@ void MPresetManager::timerCallback (int timerID)
     }
     else if (timerID == dotRepaintTimerId)
     {
-        // The dot's square, rounded up with a pixel for the edge's smoothing, so none of it stays.
-        const auto side = (int) std::ceil (nameButton.getHeight() / 2.5) + 1;
-        repaint (nameButton.getX(), nameButton.getY(), side, side);
+        // Repainted only when the screen may show another state than the processor's: each
+        // repaint there redraws the stretched panel behind the bar.
+        if (! dotDrawnShown.has_value() || *dotDrawnShown != processor->redDotShown)
+        {
+            dotDrawnShown = processor->redDotShown;
+            repaint (dotSquare());
+        }
     }
 }
 

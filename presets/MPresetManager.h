@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PluginProcessor;
 
@@ -241,6 +242,9 @@ private:
     LAFs::ButtonLAF nameLookAndFeel { 33, false};
     juce::ToggleButton nameButton;
     float dimLevel = 0.0f;
+    // What the red dot's square was last asked to show; empty when the screen may hold another.
+    std::optional<bool> dotDrawnShown;
+    juce::Rectangle<int> dotSquare() const;
     LAFs::ButtonLAF saveLookAndFeel { 33, false};
     juce::ToggleButton saveButton;
     WarningInlinePanel overwritePanel;
