@@ -90,12 +90,12 @@ private:
     float bottomDb = -3.0f;
     float minFrequency = 10.0f;
     SpectAnalyserComponent spectrum;
-    LAFs::ButtonLAF inLookAndFeel { 29, false};
+    LAFs::ButtonLAF inLookAndFeel { 29, false };
     juce::ToggleButton inButton;
-    LAFs::ButtonLAF outLookAndFeel { 30, false};
+    LAFs::ButtonLAF outLookAndFeel { 30, false };
     juce::ToggleButton outButton;
-    LAFs::ButtonLAF zoomPlusLookAndFeel { 32, true};
-    LAFs::ButtonLAF zoomMinusLookAndFeel { 31, true};
+    LAFs::ButtonLAF zoomPlusLookAndFeel { 32, true };
+    LAFs::ButtonLAF zoomMinusLookAndFeel { 31, true };
     juce::ToggleButton zoomPlusButton;
     juce::ToggleButton zoomMinusButton;
     std::vector<double> lastMagnitudes;   // what the curve timer last drew

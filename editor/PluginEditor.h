@@ -119,9 +119,9 @@ private:
     float helpBoxDrawnVisible = -1.0f;   // helpVisible at the last paint
 
 public:
-    LAFs::ButtonLAF menuLookAndFeel { 18, true};
+    LAFs::ButtonLAF menuLookAndFeel { 18, true };
     juce::ToggleButton menuButton;
-    LAFs::ButtonLAF hpfPositionLookAndFeel { 26, false};
+    LAFs::ButtonLAF hpfPositionLookAndFeel { 26, false };
     juce::ToggleButton hpfPositionButton;
 
 private:
@@ -145,7 +145,7 @@ private:
 
 public:
     TransitionComponent transition;
-    LAFs::ButtonLAF plotterLookAndFeel { 27, false};
+    LAFs::ButtonLAF plotterLookAndFeel { 27, false };
     juce::ToggleButton plotterButton;
     IRGraph graph;
 

@@ -94,16 +94,16 @@ private:
 public:
     juce::Image backgroundImage;
 
-    LAFs::ButtonLAF typeButtonLookAndFeel { 0, false};
+    LAFs::ButtonLAF typeButtonLookAndFeel { 0, false };
 
     LAFs::SliderLAF mixLookAndFeel { 9 };
     MSlider mixSlider { ControlIds::mix };
-    LAFs::ButtonLAF lpSwitchLookAndFeel { 8, false};
+    LAFs::ButtonLAF lpSwitchLookAndFeel { 8, false };
     MToggleButton lpSwitch { ControlIds::lpActive };
     LAFs::SliderLAF lpfLookAndFeel { 11 };
     MSlider lpfSlider { ControlIds::lpFreq };
 
-    LAFs::ButtonLAF hbSwitchLookAndFeel { 13, false};
+    LAFs::ButtonLAF hbSwitchLookAndFeel { 13, false };
     MToggleButton hbSwitch { ControlIds::eq4Active };
     LAFs::SliderLAF hbGainLookAndFeel { 8 };
     MSlider hbGainSlider { ControlIds::eq4Gain };
@@ -113,14 +113,14 @@ public:
     MSlider hbStepSlider { ControlIds::eq4StepFreq };
     LAFs::SliderLAF hbTypeLookAndFeel { 14 };
     MSlider hbTypeSlider { ControlIds::hbType };
-    LAFs::ButtonLAF stepSwitchLookAndFeel { 12, false};
+    LAFs::ButtonLAF stepSwitchLookAndFeel { 12, false };
     MToggleButton hbStepSwitch { ControlIds::hbStep };
     std::array<MToggleButton, 3> hbTypeButtons { MToggleButton (ControlIds::hbType), MToggleButton (ControlIds::hbType),
                                                  MToggleButton (ControlIds::hbType) };
 
     LAFs::SliderLAF voicingLookAndFeel { 9 };
     MSlider voicingSlider { ControlIds::voicing };
-    LAFs::ButtonLAF hmbSwitchLookAndFeel { 13, false};
+    LAFs::ButtonLAF hmbSwitchLookAndFeel { 13, false };
     MToggleButton hmbSwitch { ControlIds::eq3Active };
     LAFs::SliderLAF hmbGainLookAndFeel { 7 };
     MSlider hmbGainSlider { ControlIds::eq3Gain };
@@ -140,12 +140,12 @@ public:
     MSlider trimOutSlider { ControlIds::trimOut };
     SliderLinker outputLinker { mainOutSlider, trimOutSlider };
 
-    LAFs::ButtonLAF meterInLookAndFeel { 24, false}, meterOutLookAndFeel { 25, false};
+    LAFs::ButtonLAF meterInLookAndFeel { 24, false }, meterOutLookAndFeel { 25, false };
     MToggleButton meterInButton { ExtraKeys::ioMeterMode };
     MToggleButton meterOutButton { ExtraKeys::ioMeterMode };
     IOMeter levelMeter;
 
-    LAFs::ButtonLAF lmbSwitchLookAndFeel { 14, false};
+    LAFs::ButtonLAF lmbSwitchLookAndFeel { 14, false };
     MToggleButton lmbSwitch { ControlIds::eq2Active };
     LAFs::SliderLAF lmbGainLookAndFeel { 6 };
     MSlider lmbGainSlider { ControlIds::eq2Gain };
@@ -159,12 +159,12 @@ public:
     std::array<MToggleButton, 3> lmbTypeButtons { MToggleButton (ControlIds::lmbType), MToggleButton (ControlIds::lmbType),
                                                   MToggleButton (ControlIds::lmbType) };
 
-    LAFs::ButtonLAF hpSwitchLookAndFeel { 9, false};
+    LAFs::ButtonLAF hpSwitchLookAndFeel { 9, false };
     MToggleButton hpSwitch { ControlIds::hpActive };
     LAFs::SliderLAF hpfLookAndFeel { 10 };
     MSlider hpfSlider { ControlIds::hpFreq };
 
-    LAFs::ButtonLAF lbSwitchLookAndFeel { 14, false};
+    LAFs::ButtonLAF lbSwitchLookAndFeel { 14, false };
     MToggleButton lbSwitch { ControlIds::eq1Active };
     LAFs::SliderLAF lbGainLookAndFeel { 5 };
     MSlider lbGainSlider { ControlIds::eq1Gain };
@@ -180,7 +180,7 @@ public:
     std::array<MToggleButton, 3> lbTypeButtons { MToggleButton (ControlIds::lbType), MToggleButton (ControlIds::lbType),
                                                  MToggleButton (ControlIds::lbType) };
 
-    LAFs::ButtonLAF lsSwitchLookAndFeel { 10, false};
+    LAFs::ButtonLAF lsSwitchLookAndFeel { 10, false };
     MToggleButton lsSwitch { ControlIds::lsActive };
     LAFs::SliderLAF lsGainLookAndFeel { 16 };
     MSlider lsGainSlider { ControlIds::lsGain };
@@ -188,24 +188,24 @@ public:
     MSlider lsFreqSlider { ControlIds::lsFreq };
     LAFs::SliderLAF hsFreqLookAndFeel { 17 };
     MSlider hsFreqSlider { ControlIds::hsFreq };
-    LAFs::ButtonLAF hsSwitchLookAndFeel { 11, false};
+    LAFs::ButtonLAF hsSwitchLookAndFeel { 11, false };
     MToggleButton hsSwitch { ControlIds::hsActive };
     LAFs::SliderLAF hsGainLookAndFeel { 18 };
     MSlider hsGainSlider { ControlIds::hsGain };
 
-    LAFs::ButtonLAF bypassLookAndFeel { 2, false};
+    LAFs::ButtonLAF bypassLookAndFeel { 2, false };
     MToggleButton bypassSwitch { ControlIds::bypass };
-    LAFs::ButtonLAF polarityLookAndFeel { 3, false};
+    LAFs::ButtonLAF polarityLookAndFeel { 3, false };
     MToggleButton polaritySwitch { ControlIds::polarity };
-    LAFs::ButtonLAF osLookAndFeel { 4, false};
+    LAFs::ButtonLAF osLookAndFeel { 4, false };
     MToggleButton osSwitch { ControlIds::oversampling };
-    LAFs::ButtonLAF hammerLookAndFeel { 15, false};
+    LAFs::ButtonLAF hammerLookAndFeel { 15, false };
     MToggleButton hammerSwitch { ControlIds::hammerActive };
-    LAFs::ButtonLAF dualMonoLookAndFeel { 5, false};
+    LAFs::ButtonLAF dualMonoLookAndFeel { 5, false };
     MToggleButton dualMonoSwitch { ControlIds::dualMono };
-    LAFs::ButtonLAF abLookAndFeel { 16, false};
+    LAFs::ButtonLAF abLookAndFeel { 16, false };
     MToggleButton abButton;
-    LAFs::ButtonLAF copyLookAndFeel { 17, true};
+    LAFs::ButtonLAF copyLookAndFeel { 17, true };
     MToggleButton copyButton;
 
     std::array<juce::Image, 4> bandOverlayImages;   // HB, HMB, LMB, LB

@@ -39,8 +39,8 @@ public:
         void visibilityChanged() override;
 
         juce::TextEditor editor;
-        LAFs::ButtonLAF confirmLookAndFeel { 33, false};
-        LAFs::ButtonLAF cancelLookAndFeel { 33, false};
+        LAFs::ButtonLAF confirmLookAndFeel { 33, false };
+        LAFs::ButtonLAF cancelLookAndFeel { 33, false };
         juce::ToggleButton confirmButton, cancelButton;
         std::function<void (const juce::String&)> onSave;
         std::function<void()> onCancel;
@@ -68,8 +68,8 @@ public:
         void paint (juce::Graphics&) override;
         void visibilityChanged() override;
 
-        LAFs::ButtonLAF confirmLookAndFeel { 33, false};
-        LAFs::ButtonLAF cancelLookAndFeel { 33, false};
+        LAFs::ButtonLAF confirmLookAndFeel { 33, false };
+        LAFs::ButtonLAF cancelLookAndFeel { 33, false };
         juce::ToggleButton confirmButton, cancelButton;
         std::function<void()> onConfirm;
         std::function<void()> onCancel;
@@ -226,31 +226,31 @@ private:
     SuperRootItem* superRootItem = nullptr;
     MListBoxModel listModel;
     MListBox list { "File List" };
-    LAFs::ButtonLAF newFolderLookAndFeel { 33, false};
+    LAFs::ButtonLAF newFolderLookAndFeel { 33, false };
     juce::ToggleButton newFolderButton;
-    LAFs::ButtonLAF deleteLookAndFeel { 33, false};
+    LAFs::ButtonLAF deleteLookAndFeel { 33, false };
     juce::ToggleButton deleteButton;
-    LAFs::ButtonLAF renameLookAndFeel { 33, false};
+    LAFs::ButtonLAF renameLookAndFeel { 33, false };
     juce::ToggleButton renameButton;
-    LAFs::ButtonLAF closeLookAndFeel { 33, false};
+    LAFs::ButtonLAF closeLookAndFeel { 33, false };
     juce::ToggleButton closeButton;
-    LAFs::ButtonLAF previousLookAndFeel { 21, false};
+    LAFs::ButtonLAF previousLookAndFeel { 21, false };
     juce::ToggleButton previousButton;
-    LAFs::ButtonLAF nextLookAndFeel { 22, false};
+    LAFs::ButtonLAF nextLookAndFeel { 22, false };
     juce::ToggleButton nextButton;
     PluginProcessor* processor;
-    LAFs::ButtonLAF nameLookAndFeel { 33, false};
+    LAFs::ButtonLAF nameLookAndFeel { 33, false };
     juce::ToggleButton nameButton;
     float dimLevel = 0.0f;
     // What the red dot's square was last asked to show; empty when the screen may hold another.
     std::optional<bool> dotDrawnShown;
     juce::Rectangle<int> dotSquare() const;
-    LAFs::ButtonLAF saveLookAndFeel { 33, false};
+    LAFs::ButtonLAF saveLookAndFeel { 33, false };
     juce::ToggleButton saveButton;
     WarningInlinePanel overwritePanel;
     WarningInlinePanel deletePanel;
     WarningInlinePanel renameRefusalPanel;
-    LAFs::ButtonLAF saveAsLookAndFeel { 33, false};
+    LAFs::ButtonLAF saveAsLookAndFeel { 33, false };
     juce::ToggleButton saveAsButton;
     TreeEditorLAF editorLookAndFeel;
     SaveAsInlinePanel saveAsPanel;

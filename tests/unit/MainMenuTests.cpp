@@ -5,7 +5,7 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
 #include "platform/DocumentLauncher.h"
-#include "support/FullDisk.h"
+#include "support/DiskFaults.h"
 #include "support/TempDocuments.h"
 #include "support/WindowTools.h"
 
@@ -280,8 +280,7 @@ TEST_F (MainMenuTest, FailedSettingsWritesAreReportedAndKeepEveryFile)
 
     HookCalls calls;
     {
-        const FullDisk full;
-        ASSERT_TRUE (full.isActive());
+        const ScopedFileSizeLimit full;   // checks that the limit took
         choose (MainMenu::labelsId, calls);
         choose (MainMenu::tooltipId, calls);
         choose (MainMenu::defaultSizeId, calls, 1092, 689, true);
