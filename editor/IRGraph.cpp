@@ -1,5 +1,6 @@
 #include "editor/IRGraph.h"
 
+#include "editor/OnScreen.h"
 #include "engine/PluginProcessor.h"
 
 #include <cmath>
@@ -188,7 +189,7 @@ void IRGraph::timerCallback (int timerId)
             }
         }
     }
-    else if (timerId == repaintTimerId && isShowing())
+    else if (timerId == repaintTimerId && isOnScreen (*this))
     {
         // The curve's stroke reaches just past the plot's edges; a held read-out follows the curve
         // in the strip above the plot as well.
@@ -263,6 +264,16 @@ void IRGraph::buttonClicked (juce::Button* button)
 
 //==============================================================================
 void IRGraph::updateCurve()
+{
+    rebuildCurve();
+
+    // The curve holds straight segments only, so its outline is the same at every pixel scale:
+    // stroking it once here spares each of the plot's repaints the work.
+    curveOutline.clear();
+    juce::PathStrokeType (2.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt).createStrokedPath (curveOutline, curve);
+}
+
+void IRGraph::rebuildCurve()
 {
     if (! responseProvider || getWidth() == 0)
         return;
@@ -416,6 +427,35 @@ juce::String IRGraph::getReadoutText (float xNorm, float yNorm)
 //==============================================================================
 void IRGraph::paint (juce::Graphics& g)
 {
+    // The plot is repainted 25 times a second, but what lies behind the spectra changes only with
+    // the size, the level range and the rate: laying out its labels was most of a paint. It is drawn
+    // once, at the screen's pixel scale, into an image that each paint copies.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const BackgroundKey key { getWidth(), getHeight(), topDb, bottomDb, sampleRate, scale };
+
+    if (background.isNull() || ! (key == backgroundKey))
+    {
+        background = {};
+        const auto w = juce::roundToInt ((float) getWidth() * scale);
+        const auto h = juce::roundToInt ((float) getHeight() * scale);
+        if (w <= 0 || h <= 0 || ! std::isfinite (scale))
+            return;
+
+        background = juce::Image (juce::Image::RGB, w, h, false);
+        juce::Graphics imageGraphics (background);
+        imageGraphics.addTransform (juce::AffineTransform::scale (scale));
+        paintBackground (imageGraphics);
+        backgroundKey = key;
+    }
+
+    if (juce::approximatelyEqual (scale, 1.0f))
+        g.drawImageAt (background, 0, 0);
+    else
+        g.drawImageTransformed (background, juce::AffineTransform::scale (1.0f / scale));
+}
+
+void IRGraph::paintBackground (juce::Graphics& g)
+{
     g.fillAll (juce::Colour (0xff282828).darker (0.4f));
 
     g.setColour (juce::Colour (0xff0a0a0a));
@@ -441,7 +481,7 @@ void IRGraph::paintOverChildren (juce::Graphics& g)
     // The curve, the frame and the read-out lie over the translucent spectra, so the equaliser's
     // response stays readable however loud the signal is.
     g.setColour (curveGreen.withBrightness (1.0f));
-    g.strokePath (curve, juce::PathStrokeType (2.5f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    g.fillPath (curveOutline);
 
     g.setColour (juce::Colour (0xff555555));
     g.drawRoundedRectangle (plotArea.toFloat(), 5.0f, 1.0f);

@@ -83,6 +83,16 @@ private:
     void stepRange (float step);
     void storePlotSwitch (juce::Button& button, const char* key, bool isInput);
     void buildGridFrequencies (juce::Array<float>& minor, juce::Array<float>& decades) const;
+    void paintBackground (juce::Graphics& g);
+    void rebuildCurve();
+
+    // What the background image was drawn for: a change of any of these draws it again.
+    struct BackgroundKey
+    {
+        int width = 0, height = 0;
+        float topDb = 0.0f, bottomDb = 0.0f, sampleRate = 0.0f, scale = 0.0f;
+        bool operator== (const BackgroundKey&) const = default;
+    };
 
     float maxRange = largestRange;
     PluginProcessor* processor;
@@ -99,6 +109,9 @@ private:
     juce::ToggleButton zoomPlusButton;
     juce::ToggleButton zoomMinusButton;
     std::vector<double> lastMagnitudes;   // what the curve timer last drew
+    juce::Path curveOutline;              // the curve's stroke, made when the curve changes
+    juce::Image background;               // the face, the plot's ground, the grids and their labels
+    BackgroundKey backgroundKey;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IRGraph)
 };

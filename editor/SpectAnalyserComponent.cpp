@@ -1,5 +1,6 @@
 #include "editor/SpectAnalyserComponent.h"
 
+#include "editor/OnScreen.h"
 #include "engine/PluginProcessor.h"
 
 double processorSampleRate (const PluginProcessor& processor) noexcept
@@ -30,7 +31,7 @@ void SpectAnalyserComponent::timerCallback()
     // outside its window (the narrow window keeps the analyser panel just beyond its right edge).
     const auto bounds = getLocalBounds().toFloat();
     const auto* window = getTopLevelComponent();
-    const auto showing = isShowing()
+    const auto showing = isOnScreen (*this)
                          && window->getLocalArea (this, getLocalBounds()).intersects (window->getLocalBounds());
     inputEngine.process (bounds, sampleRate, showing && ! inputHidden);
     outputEngine.process (bounds, sampleRate, showing && ! outputHidden);

@@ -378,3 +378,54 @@ TEST_F (ResponseGraph, OddSizesAndRatesPaintWithoutFault)
     w.graph.setLevelRange (10.0f, -10.0f);
     EXPECT_FLOAT_EQ (w.graph.getTopDb(), 26.0f);
 }
+
+TEST_F (ResponseGraph, AfterEachChangeThePanelLooksLikeOneOpenedThatWay)
+{
+    // The face, grids and labels are drawn once and reused, the curve's stroke too: after a change
+    // of range, rate or size, and at another pixel scale, the panel must show exactly what a panel
+    // opened in those conditions shows.
+    processor->prepareToPlay (48000.0, 256);
+    setParameter (*processor, ControlIds::eq2Gain, 6.0f);
+    auto& w = open();
+    w.tick (*processor);
+    w.snapshot();
+
+    const auto differingPixels = [] (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return -1;
+        auto count = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return count;
+    };
+
+    struct Step { const char* name; std::function<void (GraphWindow&)> change; };
+    const Step steps[] = {
+        { "range 10 dB",  [] (GraphWindow& g) { g.graph.setLevelRange (-10.0f, 10.0f); } },
+        { "rate 96 kHz",  [] (GraphWindow& g) { g.graph.setSampleRate (96000.0f); } },
+        { "size 900x600", [] (GraphWindow& g) { g.setSize (900, 600); } },
+    };
+
+    std::vector<const Step*> done;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        step.change (w);
+        done.push_back (&step);
+
+        GraphWindow fresh (*processor, 720, 689);
+        for (const auto* d : done)
+            d->change (fresh);
+        fresh.tick (*processor);
+        w.tick (*processor);
+
+        for (const auto scale : { 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (scale);
+            EXPECT_EQ (differingPixels (w.createComponentSnapshot (w.getLocalBounds(), true, scale),
+                                        fresh.createComponentSnapshot (fresh.getLocalBounds(), true, scale)), 0);
+        }
+    }
+}

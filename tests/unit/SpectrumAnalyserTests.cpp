@@ -242,15 +242,41 @@ TEST_F (SpectrumDisplay, ScreenshotsOfThePanelWithNoiseAndBands)
 TEST_F (SpectrumDisplay, APanelOffScreenDrainsItsFifosWithoutAnalysing)
 {
     processor->prepareToPlay (44100.0, 512);
-    IRGraph graph (*processor, IRGraph::responseProviderFor (*processor));   // never on screen
-    graph.setBounds (0, 0, 720, 689);
 
-    play (*processor, 44100, 512, sine (1000.0, 44100.0, 0.5f));   // a second of audio waits
-    ASSERT_GT (processor->inputFifo.fifo.getNumReady(), 100);
-    graph.getSpectrum().timerCallback();
+    // Where the panel stands, and whether the spectra are analysed there. The FIFOs are drained in
+    // every case.
+    struct Case { const char* name; bool onDesktop, windowVisible, panelVisible; int panelX; bool analysed; };
+    const Case cases[] = {
+        { "never on screen",                 false, true,  true,  0,   false },
+        { "in a window on the desktop",      true,  true,  true,  0,   true  },
+        { "the panel hidden",                true,  true,  false, 0,   false },
+        { "the window hidden",               true,  false, true,  0,   false },
+        { "beyond the window's right edge",  true,  true,  true,  800, false },
+    };
 
-    EXPECT_EQ (processor->inputFifo.fifo.getNumReady(), 0);
-    EXPECT_EQ (processor->outputFifo.fifo.getNumReady(), 0);
-    EXPECT_TRUE (graph.getSpectrum().getInputEngine().getCurrentPath().isEmpty());
-    EXPECT_TRUE (graph.getSpectrum().getOutputEngine().getCurrentPath().isEmpty());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Component window;
+        IRGraph graph (*processor, IRGraph::responseProviderFor (*processor));
+        window.setSize (720, 689);
+        window.addChildComponent (graph);
+        graph.setBounds (c.panelX, 0, 720, 689);
+        graph.setVisible (c.panelVisible);
+        window.setVisible (c.windowVisible);
+        if (c.onDesktop)
+            window.addToDesktop (0);
+
+        play (*processor, 44100, 512, sine (1000.0, 44100.0, 0.5f));   // a second of audio waits
+        ASSERT_GT (processor->inputFifo.fifo.getNumReady(), 100);
+        graph.getSpectrum().timerCallback();
+
+        EXPECT_EQ (processor->inputFifo.fifo.getNumReady(), 0);
+        EXPECT_EQ (processor->outputFifo.fifo.getNumReady(), 0);
+        EXPECT_EQ (graph.getSpectrum().getInputEngine().getCurrentPath().isEmpty(), ! c.analysed);
+        EXPECT_EQ (graph.getSpectrum().getOutputEngine().getCurrentPath().isEmpty(), ! c.analysed);
+
+        if (c.onDesktop)
+            window.removeFromDesktop();
+    }
 }
