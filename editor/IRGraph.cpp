@@ -436,9 +436,11 @@ void IRGraph::paint (juce::Graphics& g)
     if (background.isNull() || ! (key == backgroundKey))
     {
         background = {};
+        if (! (std::isfinite (scale) && scale > 0.0f))
+            return;
         const auto w = juce::roundToInt ((float) getWidth() * scale);
         const auto h = juce::roundToInt ((float) getHeight() * scale);
-        if (w <= 0 || h <= 0 || ! std::isfinite (scale))
+        if (w <= 0 || h <= 0)
             return;
 
         background = juce::Image (juce::Image::RGB, w, h, false);
