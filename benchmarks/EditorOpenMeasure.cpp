@@ -8,7 +8,7 @@
 //
 // Needs a display for the load run (e.g. xvfb-run -a -s "-screen 0 1920x1080x24").
 
-#include "editor/EmbeddedImages.h"
+#include "ui/EmbeddedImages.h"
 #include "editor/PluginEditor.h"
 #include "engine/PluginProcessor.h"
 #include "platform/SpecialFolders.h"

@@ -6,7 +6,7 @@
 // IN and OUT show or hide the spectra, "Zoom +" and "Zoom -" widen or narrow the level range in steps
 // of 2 dB. The editor owns it, places it and tells it the sample rate. Message thread only.
 
-#include "editor/ButtonLAF.h"
+#include "ui/ButtonLAF.h"
 #include "editor/Graph.h"
 #include "editor/SpectAnalyserComponent.h"
 

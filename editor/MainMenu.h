@@ -5,7 +5,7 @@
 // item back with the few things only the editor has (its size, panel and help box) as callbacks.
 // Message thread; the settings writes are synchronous.
 
-#include "editor/PopupMenuLookAndFeel.h"
+#include "ui/PopupMenuLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

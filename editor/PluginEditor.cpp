@@ -1,8 +1,8 @@
 #include "editor/PluginEditor.h"
 
-#include "editor/EmbeddedImages.h"
-#include "editor/HelpText.h"
-#include "editor/SliderLAF.h"
+#include "ui/EmbeddedImages.h"
+#include "engine/help/HelpText.h"
+#include "ui/SliderLAF.h"
 
 #include "engine/PluginProcessor.h"
 

@@ -7,11 +7,11 @@
 // 372 x 689 design units; wide: with the 720-unit analyser panel), shows the help box and keeps the
 // window's size and shape in the plug-in state. Message thread only.
 
-#include "editor/ButtonLAF.h"
+#include "ui/ButtonLAF.h"
 #include "editor/IRGraph.h"
 #include "editor/MainMenu.h"
 #include "editor/PluginGUI.h"
-#include "editor/PopupMenuLookAndFeel.h"
+#include "ui/PopupMenuLookAndFeel.h"
 #include "editor/TransitionComponent.h"
 #include "editor/VersionWindowGui.h"
 

@@ -1,6 +1,6 @@
 #include "editor/PluginGUI.h"
 
-#include "editor/EmbeddedImages.h"
+#include "ui/EmbeddedImages.h"
 
 #include "engine/PluginProcessor.h"
 

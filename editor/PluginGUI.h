@@ -6,11 +6,11 @@
 // table of rectangles in pixels of its 744 x 1378 background, so the whole panel scales with the
 // window. Message thread only.
 
-#include "editor/ButtonLAF.h"
+#include "ui/ButtonLAF.h"
 #include "editor/IOMeter.h"
 #include "editor/MSlider.h"
 #include "editor/MToggleButton.h"
-#include "editor/SliderLAF.h"
+#include "ui/SliderLAF.h"
 #include "editor/SliderLinker.h"
 #include "engine/ControlIds.h"
 #include "presets/MPresetManager.h"

@@ -1,5 +1,4 @@
 #include "engine/PluginProcessor.h"
-#include "editor/PluginEditor.h"
 #include "engine/ParameterLayout.h"
 
 #include <cmath>
@@ -74,11 +73,6 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
     return valueTreeState.getParameter (ControlIds::bypass);
-}
-
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new PluginEditor (*this);
 }
 
 //==============================================================================

@@ -16,12 +16,12 @@
 #include "engine/IRProcessor.h"
 #include "engine/LevelMeters.h"
 #include "engine/Metering.h"
-#include "engine/PresetFilePatcher.h"
+#include "engine/presetfolder/PresetFilePatcher.h"
 #include "engine/ResponseMeasurement.h"
 #include "engine/SettingsStore.h"
 #include "engine/SubProcessor.h"
 #include "engine/dsp/DSPContext.h"
-#include "presets/PresetFolder.h"
+#include "engine/presetfolder/PresetFolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -3,7 +3,7 @@
 // settings, and changes nothing.
 
 #include "engine/PluginProcessor.h"
-#include "editor/HelpText.h"
+#include "engine/help/HelpText.h"
 
 juce::String PluginProcessor::getHelpText (const juce::String& id)
 {

@@ -6,7 +6,7 @@
 // names. It loads, saves, renames and deletes presets and folders as files under the
 // preset root and never reaches outside it. Message thread only; the processor is not owned.
 
-#include "editor/ButtonLAF.h"
+#include "ui/ButtonLAF.h"
 #include "presets/MListBox.h"
 #include "presets/MTreeView.h"
 

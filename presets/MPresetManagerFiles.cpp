@@ -12,10 +12,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
-#include "platform/PresetPaths.h"
-#include "presets/PresetFolder.h"
+#include "engine/presetfolder/PresetPaths.h"
+#include "engine/presetfolder/PresetFolder.h"
 #include "presets/PresetNames.h"
-#include "presets/StateEntries.h"
+#include "engine/presetfolder/StateEntries.h"
 
 namespace
 {

@@ -19,6 +19,7 @@
 //     lists new sub-folders.
 
 #include "presets/PresetTransfer.h"
+#include "ui/TreeLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -178,20 +179,3 @@ public:
     void paintItem (juce::Graphics&, int width, int height) override;
 };
 
-//==============================================================================
-/** The tree's open/close triangles. */
-class LookAndFeel_MTree : public juce::LookAndFeel_V4
-{
-public:
-    void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area,
-                                   juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
-    bool areLinesDrawnForTreeView (juce::TreeView&) override  { return false; }
-    int getTreeViewIndentSize (juce::TreeView&) override      { return 18; }
-};
-
-/** The browser's name-entry editors: a dark, translucent field. */
-class TreeEditorLAF : public juce::LookAndFeel_V4
-{
-public:
-    void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
-};

@@ -1,7 +1,7 @@
 #include "presets/PresetNames.h"
 
 #include "engine/ControlIds.h"
-#include "platform/PresetPaths.h"
+#include "engine/presetfolder/PresetPaths.h"
 
 namespace
 {

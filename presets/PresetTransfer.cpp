@@ -4,7 +4,7 @@
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
-#include "presets/PresetFolder.h"
+#include "engine/presetfolder/PresetFolder.h"
 #include "presets/PresetNames.h"
 
 #include <cerrno>

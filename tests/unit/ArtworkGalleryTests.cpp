@@ -2,8 +2,8 @@
 // places it ("artwork_panel.png"), and every strip at a few frames with every button style off
 // and on ("artwork_gallery.png"), both in the test's working folder (the build tree).
 
-#include "editor/ButtonLAF.h"
-#include "editor/SliderLAF.h"
+#include "ui/ButtonLAF.h"
+#include "ui/SliderLAF.h"
 
 #include <BinaryData.h>
 

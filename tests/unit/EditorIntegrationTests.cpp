@@ -7,7 +7,7 @@
 #include "support/EditorTestTools.h"
 #include "support/WindowTools.h"
 
-#include "editor/HelpText.h"
+#include "engine/help/HelpText.h"
 #include "editor/MainMenu.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // embedded font, squeezed to no less than the box's minimum horizontal scale, at every window size.
 // A text that does not fit would reach the user cut off with an ellipsis.
 
-#include "editor/HelpText.h"
+#include "engine/help/HelpText.h"
 #include "engine/ControlIds.h"
 #include "support/WindowTools.h"
 

@@ -1,7 +1,7 @@
 // Context help: every rule's texts at its boundaries, read from a snapshot as the processor fills
 // it, and the processor's joined text for the controls a user hovers over.
 
-#include "editor/HelpText.h"
+#include "engine/help/HelpText.h"
 #include "engine/PluginProcessor.h"
 #include "support/TempDocuments.h"
 

@@ -1,8 +1,8 @@
 // The image-strip and film-strip look-and-feels: frame choice at the ends and middle of every
 // range, geometry, value-box fade and momentary release with the timers driven by hand.
 
-#include "editor/ButtonLAF.h"
-#include "editor/SliderLAF.h"
+#include "ui/ButtonLAF.h"
+#include "ui/SliderLAF.h"
 
 #include <gtest/gtest.h>
 

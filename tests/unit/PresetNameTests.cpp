@@ -1,4 +1,4 @@
-#include "platform/PresetPaths.h"
+#include "engine/presetfolder/PresetPaths.h"
 #include "presets/PresetNames.h"
 #include "support/BrowserTestKit.h"
 

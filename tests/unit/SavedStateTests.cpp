@@ -1,6 +1,6 @@
 #include "engine/PluginProcessor.h"
 #include "engine/StateBlob.h"
-#include "platform/PresetPaths.h"
+#include "engine/presetfolder/PresetPaths.h"
 #include "support/TempDocuments.h"
 #include "TestPaths.h"
 

@@ -1,6 +1,6 @@
-#include "editor/SliderLAF.h"
+#include "ui/SliderLAF.h"
 
-#include "editor/EmbeddedImages.h"
+#include "ui/EmbeddedImages.h"
 
 #include <BinaryData.h>
 

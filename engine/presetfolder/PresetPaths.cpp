@@ -1,4 +1,4 @@
-#include "platform/PresetPaths.h"
+#include "engine/presetfolder/PresetPaths.h"
 
 #include "engine/ControlIds.h"
 #include "platform/SpecialFolders.h"

@@ -1,4 +1,4 @@
-#include "editor/HelpText.h"
+#include "engine/help/HelpText.h"
 
 #include "engine/ControlIds.h"
 

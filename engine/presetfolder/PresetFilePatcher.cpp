@@ -1,4 +1,4 @@
-#include "engine/PresetFilePatcher.h"
+#include "engine/presetfolder/PresetFilePatcher.h"
 
 #include "engine/ControlIds.h"
 #include "engine/SettingsStore.h"

@@ -1,11 +1,11 @@
-#include "presets/PresetFolder.h"
+#include "engine/presetfolder/PresetFolder.h"
 
 #include "engine/ControlIds.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
-#include "platform/PresetPaths.h"
-#include "presets/StateEntries.h"
+#include "engine/presetfolder/PresetPaths.h"
+#include "engine/presetfolder/StateEntries.h"
 
 namespace
 {

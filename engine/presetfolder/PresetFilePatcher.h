@@ -4,7 +4,7 @@
 // preset that holds settings of a type. A file is rewritten (atomically) only when its bytes change;
 // files that are not presets of this plug-in are left alone. Message thread, synchronous file access.
 
-#include "presets/PresetFolder.h"
+#include "engine/presetfolder/PresetFolder.h"
 
 class PresetFilePatcher
 {

@@ -1,4 +1,4 @@
-#include "editor/EmbeddedImages.h"
+#include "ui/EmbeddedImages.h"
 
 #include "platform/HeapTrim.h"
 

@@ -1,4 +1,4 @@
-#include "editor/PopupMenuLookAndFeel.h"
+#include "ui/PopupMenuLookAndFeel.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "editor/ButtonLAF.h"
+#include "ui/ButtonLAF.h"
 
-#include "editor/EmbeddedImages.h"
+#include "ui/EmbeddedImages.h"
 
 #include <BinaryData.h>
 
