@@ -96,6 +96,21 @@ MTreeView::StandardRoot MTreeView::buildStandardRoot (const juce::File& presetsR
     return root;
 }
 
+void MTreeView::scrollToShowNow (juce::TreeViewItem* item)
+{
+    auto* root = getRootItem();
+
+    if (item == nullptr || root == nullptr || item->getOwnerView() != this)
+        return;
+
+    // Attaching the root places every row at once; the view then starts from where it was.
+    const auto position = getViewport()->getViewPosition();
+    setRootItem (nullptr);
+    setRootItem (root);
+    getViewport()->setViewPosition (position);
+    scrollToKeepItemVisible (item);
+}
+
 void MTreeView::setRowSizes (int rowHeight, int baseWidth)
 {
     const auto indent = getIndentSize();
