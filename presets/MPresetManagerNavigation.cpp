@@ -60,8 +60,10 @@ void MPresetManager::toggleBrowser()
     listModel.reloadFavourites();
     rebuildTree ({});
 
+    // The current preset's row; without one the folder the list showed, or else the root.
     const auto file = storedPresetFile();
-    revealFile (file.existsAsFile() ? file : currentFolderFile());
+    const auto folder = currentFolderFile();
+    revealFile (file.existsAsFile() ? file : folder.isDirectory() ? folder : presetsRoot);
     setBrowserOpen (true);
     updateButtonStates();
 
