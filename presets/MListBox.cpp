@@ -3,8 +3,8 @@
 #include "engine/ControlIds.h"
 #include "platform/FileAttributes.h"
 #include "presets/PresetTransfer.h"
+#include "ui/FallbackTypeface.h"
 
-#include <BinaryData.h>
 
 #include <algorithm>
 #include <numeric>
@@ -45,8 +45,9 @@ bool MListBox::keyPressed (const juce::KeyPress& key)
 
 //==============================================================================
 MListBoxModel::MListBoxModel()
-    // The stars come from the embedded face: the system's fonts may have no such glyphs.
-    : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf, BinaryData::InterMedium_otfSize))
+    // The stars come from the embedded face (the system's fonts may have no such glyphs); names in
+    // other scripts from the installed faces that have them.
+    : typeface (FallbackTypeface::getShared())
 {
 }
 

@@ -1,6 +1,7 @@
 #include "support/BrowserTestKit.h"
 
 #include "engine/StateBlob.h"
+#include "support/WindowTools.h"
 
 using browsertest::BrowserTest;
 using browsertest::PanelWindow;
@@ -42,6 +43,20 @@ namespace
             const auto h = bounds.getHeight();
             window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
         }
+
+        /** A processor with its browser open in a window of the panel's size, warnings recorded. */
+        struct OpenBrowser
+        {
+            explicit OpenBrowser (PresetBrowser& test)
+            {
+                test.recordWarnings (m);
+                window.click (m.getNameButton());
+            }
+
+            PluginProcessor p;
+            MPresetManager m { p };
+            PanelWindow window { m, 744, 1378 };
+        };
 
         std::map<juce::String, float> gains;
     };
@@ -466,11 +481,8 @@ TEST_F (PresetBrowser, DraggingRowsCarriesTheirPresetFiles)
 TEST_F (PresetBrowser, KeysAtTheEndsOfTheListKeepTheEdits)
 {
     writePresets ("", { "A", "B" });
-    PluginProcessor p;
-    MPresetManager m (p);
-    recordWarnings (m);
-    PanelWindow window (m, 744, 1378);
-    window.click (m.getNameButton());
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
 
     struct Case { int row; int key; };
     const Case cases[] = { { 0, juce::KeyPress::upKey }, { 2, juce::KeyPress::downKey } };
@@ -494,11 +506,8 @@ TEST_F (PresetBrowser, KeysAtTheEndsOfTheListKeepTheEdits)
 TEST_F (PresetBrowser, CtrlSWhileTypingSavesUnderTheTypedName)
 {
     writePresets ("", { "A", "B" });
-    PluginProcessor p;
-    MPresetManager m (p);
-    recordWarnings (m);
-    PanelWindow window (m, 744, 1378);
-    window.click (m.getNameButton());
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
     clickRow (window, m, 1);   // A loaded
     setValue (p, ControlIds::eq1Gain, 6.5f);
 
@@ -541,11 +550,8 @@ TEST_F (PresetBrowser, CtrlSWhileTypingSavesUnderTheTypedName)
 TEST_F (PresetBrowser, ArrowsAreMomentaryAndLeaveTheKeysWithTheList)
 {
     writePresets ("", { "A", "B", "C" });
-    PluginProcessor p;
-    MPresetManager m (p);
-    recordWarnings (m);
-    PanelWindow window (m, 744, 1378);
-    window.click (m.getNameButton());
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
     clickRow (window, m, 1);   // A
     ASSERT_TRUE (m.getList().hasKeyboardFocus (true));
 
@@ -683,11 +689,8 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
 {
     writePresets ("Bank/Inner", { "A", "B" });
     writePresets ("Banker", { "C" });
-    PluginProcessor p;
-    MPresetManager m (p);
-    recordWarnings (m);
-    PanelWindow window (m, 744, 1378);
-    window.click (m.getNameButton());
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
 
     const auto inner = presetRoot().getChildFile ("Bank/Inner");
     ASSERT_TRUE (browsertest::chooseFolder (m, inner));
@@ -719,5 +722,79 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
     window.click (m.getNameButton());
     ASSERT_TRUE (m.isBrowserOpen());
     EXPECT_EQ (m.getTree().getSelectedItem (0)->getUniqueName(), presetRoot().getChildFile ("Renamed/Inner").getFullPathName());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, NamesInOtherScriptsShowTheirGlyphsEverywhere)
+{
+    // Each name beside one of as many characters that no face has: were the name drawn as boxes,
+    // the two would look the same.
+    const juce::String chinese (juce::CharPointer_UTF8 ("\xe4\xb8\xad\xe6\x96\x87"));      // 中文
+    const juce::String hebrew (juce::CharPointer_UTF8 ("\xd7\xa6\xd7\x9c"));               // צל
+    const auto boxes = juce::String::charToString (0x10fffd) + juce::String::charToString (0x10fffd);
+
+    writePresets ("", { chinese, boxes });
+    writePresets (hebrew, { "A" });
+    writePresets (boxes, { "B" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+
+    auto snapshotOf = [] (juce::Component& c, juce::Rectangle<int> area)
+    {
+        return c.createComponentSnapshot (area, true, 1.0f);
+    };
+    using WindowTools::samePixels;
+
+    // The list's rows.
+    auto& list = m.getList();
+    auto rowImage = [&] (const juce::String& name)
+    {
+        const auto row = m.getListModel().getRowForPath (presetRoot().getChildFile (name + ".K580Preset").getFullPathName());
+        auto bounds = list.getRowPosition (row, true);
+        list.deselectAllRows();
+        return snapshotOf (list, bounds.withTrimmedLeft (MListBoxModel::nameX (bounds.getHeight())));
+    };
+    EXPECT_FALSE (samePixels (rowImage (chinese), rowImage (boxes)));
+
+    // The tree's rows.
+    auto treeImage = [&] (const juce::String& folder)
+    {
+        auto* item = MTreeViewItem::findItemForPath (*m.getPresetsRootItem(), presetRoot().getChildFile (folder).getFullPathName());
+        EXPECT_NE (item, nullptr);
+        return item != nullptr ? snapshotOf (m.getTree(), item->getItemPosition (true)) : juce::Image();
+    };
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (samePixels (treeImage (hebrew), treeImage (boxes)));
+
+    // The name bar, the inline field and a message.
+    auto barImage = [&] (const juce::String& name)
+    {
+        m.getNameButton().setButtonText (name);
+        return snapshotOf (m.getNameButton(), m.getNameButton().getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (barImage (chinese), barImage (boxes)));
+
+    m.saveAsClicked();
+    auto fieldImage = [&] (const juce::String& name)
+    {
+        auto& editor = m.getSaveAsPanel().editor;
+        editor.setText (name, false);
+        editor.setCaretVisible (false);
+        return snapshotOf (editor, editor.getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (fieldImage (hebrew), fieldImage (boxes)));
+
+    auto messageImage = [&] (const juce::String& name)
+    {
+        m.getDeletePanel().setMessage ("Delete preset '" + name + "'?");
+        return snapshotOf (m.getDeletePanel(), m.getDeletePanel().getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (messageImage (chinese), messageImage (boxes)));
+
+    m.getDeletePanel().setVisible (false);
+    m.getSaveAsPanel().setVisible (false);
+    m.getNameButton().setButtonText (chinese);
+    list.selectRow (m.getListModel().getRowForPath (presetRoot().getChildFile (chinese + ".K580Preset").getFullPathName()));
+    EXPECT_TRUE (window.saveSnapshot ("browser-other-scripts.png"));
     EXPECT_TRUE (warnings.empty());
 }
