@@ -1,5 +1,7 @@
 #include "presets/MTreeView.h"
 
+#include "ui/PanelAlertWindow.h"
+
 #include "platform/FileAttributes.h"
 #include "engine/presetfolder/PresetPaths.h"
 
@@ -210,12 +212,7 @@ void MTreeView::showWarning (const juce::String& title, const juce::String& text
 
 void MTreeView::showWarningBox (const juce::String& title, const juce::String& text)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (title)
-                                      .withMessage (text)
-                                      .withButton ("OK"),
-                                  nullptr);
+    PanelAlertWindow::showWarning (title, text);
 }
 
 void MTreeView::handleAsyncUpdate()
