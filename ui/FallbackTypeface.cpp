@@ -68,10 +68,13 @@ juce::Typeface::Ptr FallbackTypeface::load (const SystemFonts::Face& face)
 int FallbackTypeface::faceIndexFor (juce::juce_wchar c)
 {
     // Plain text is the embedded face's, without a look-up.
-    if (c < 0x250 || primary == nullptr || primaryCoverage.has (c))
+    if (c < 0x250 || primary == nullptr)
         return 0;
 
     const juce::ScopedLock sl (lock);
+
+    if (primaryCoverage.has (c))
+        return 0;
 
     if (const auto known = faceOfCharacter.find (c); known != faceOfCharacter.end())
         return known->second;
