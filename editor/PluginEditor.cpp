@@ -2,6 +2,7 @@
 
 #include "ui/EmbeddedImages.h"
 #include "engine/help/HelpText.h"
+#include "ui/FallbackTypeface.h"
 #include "ui/SliderLAF.h"
 
 #include "engine/PluginProcessor.h"
@@ -24,8 +25,7 @@ namespace
     {
     public:
         EmbeddedFaceHolder()
-            : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf,
-                                                                 (size_t) BinaryData::InterMedium_otfSize))
+            : typeface (FallbackTypeface::getShared())
         {
             juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (typeface);
         }

@@ -3,8 +3,12 @@
 #include "engine/ControlIds.h"
 #include "platform/FileAttributes.h"
 #include "presets/PresetTransfer.h"
+#include "ui/FallbackTypeface.h"
 
-#include <BinaryData.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 //==============================================================================
 MListBox::MListBox (const juce::String& name)
@@ -41,8 +45,9 @@ bool MListBox::keyPressed (const juce::KeyPress& key)
 
 //==============================================================================
 MListBoxModel::MListBoxModel()
-    // The stars come from the embedded face: the system's fonts may have no such glyphs.
-    : typeface (juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf, BinaryData::InterMedium_otfSize))
+    // The stars come from the embedded face (the system's fonts may have no such glyphs); names in
+    // other scripts from the installed faces that have them.
+    : typeface (FallbackTypeface::getShared())
 {
 }
 
@@ -61,13 +66,95 @@ juce::String MListBoxModel::presetNameOf (const juce::String& path)
 
 juce::StringArray MListBoxModel::sortByPresetName (juce::StringArray paths)
 {
-    // An exchange sort that also swaps equal names, as the list always ordered them.
-    for (int pass = 1; pass < paths.size(); ++pass)
-        for (int j = 1; j < paths.size(); ++j)
-            if (! (presetNameOf (paths[j - 1]).compareIgnoreCase (presetNameOf (paths[j])) < 0))
-                paths.getReference (j - 1).swapWith (paths.getReference (j));
+    // The list has always been ordered by an exchange sort: size - 1 passes over every neighbour
+    // pair, swapping unless the left name is strictly smaller, so equal names (ignoring case) swap
+    // too and end in an order people have come to see. That order is computed here without the
+    // quadratic passes. In one pass the element carried rightwards is the first of the largest seen
+    // so far; so the members of a group of equal names change order only when the group's first
+    // member has no larger name before it: it is then carried past the members up to the first
+    // larger name. The larger names leave the group one per pass, the one with the fewest members
+    // before it first, and each pass after they have all left rotates the whole group by one.
+    const int n = paths.size();
 
-    return paths;
+    if (n < 2)
+        return paths;
+
+    std::vector<juce::String> names;
+    names.reserve ((size_t) n);
+
+    for (const auto& path : paths)
+        names.push_back (presetNameOf (path));
+
+    std::vector<int> order ((size_t) n);
+    std::iota (order.begin(), order.end(), 0);
+    std::stable_sort (order.begin(), order.end(), [&names] (int a, int b)
+    {
+        return names[(size_t) a].compareIgnoreCase (names[(size_t) b]) < 0;
+    });
+
+    // Counts, by original position, of the names larger than the group in hand (a Fenwick tree).
+    std::vector<int> larger ((size_t) n + 1, 0);
+    auto addLarger = [&larger, n] (int position)
+    {
+        for (int i = position + 1; i <= n; i += i & -i)
+            ++larger[(size_t) i];
+    };
+    auto largerBefore = [&larger] (int position)
+    {
+        int count = 0;
+        for (int i = position; i > 0; i -= i & -i)
+            count += larger[(size_t) i];
+        return count;
+    };
+
+    const int passes = n - 1;
+    std::vector<int> result ((size_t) n);
+    std::vector<int> members, gapCounts;
+
+    for (int end = n; end > 0;)
+    {
+        int begin = end - 1;
+
+        while (begin > 0 && names[(size_t) order[(size_t) begin - 1]].compareIgnoreCase (names[(size_t) order[(size_t) end - 1]]) == 0)
+            --begin;
+
+        // The stable sort keeps each group's members in their original order.
+        members.assign (order.begin() + begin, order.begin() + end);
+        const int size = end - begin;
+        const int largerTotal = n - end;
+
+        // gapCounts[j]: the larger names with exactly j members of the group before them.
+        gapCounts.assign ((size_t) size + 1, 0);
+        int before = 0;
+
+        for (int j = 0; j < size; ++j)
+        {
+            const auto upTo = largerBefore (members[(size_t) j]);
+            gapCounts[(size_t) j] = upTo - before;
+            before = upTo;
+        }
+
+        gapCounts[(size_t) size] = largerTotal - before + (passes - largerTotal);
+
+        for (int prefix = 2; prefix <= size; ++prefix)
+            if (const auto turns = gapCounts[(size_t) prefix] % prefix; turns > 0)
+                std::rotate (members.begin(), members.begin() + turns, members.begin() + prefix);
+
+        std::copy (members.begin(), members.end(), result.begin() + begin);
+
+        for (const auto position : members)
+            addLarger (position);
+
+        end = begin;
+    }
+
+    juce::StringArray sorted;
+    sorted.ensureStorageAllocated (n);
+
+    for (const auto index : result)
+        sorted.add (paths[index]);
+
+    return sorted;
 }
 
 bool MListBoxModel::isInsideRoot (const juce::File& entry) const
@@ -167,7 +254,7 @@ void MListBoxModel::saveFavourites()
     store->saveIfNeeded();
 }
 
-void MListBoxModel::refreshFromStore()
+void MListBoxModel::reloadFavourites()
 {
     if (store == nullptr)
         return;
@@ -176,16 +263,41 @@ void MListBoxModel::refreshFromStore()
     loadFavourites();
 }
 
+void MListBoxModel::moveFavouritesBelow (const juce::File& oldFolder, const juce::File& newFolder)
+{
+    reloadFavourites();
+    bool changed = false;
+
+    for (auto& entry : favourites)
+    {
+        if (! entry.startsWithChar ('/'))
+            continue;
+
+        // Joined as text: getChildFile would read a "~" component as the home folder.
+        if (juce::File (entry).isAChildOf (oldFolder))
+        {
+            entry = newFolder.getFullPathName() + entry.substring (oldFolder.getFullPathName().length());
+            changed = true;
+        }
+    }
+
+    if (changed)
+    {
+        favourites.removeDuplicates (false);
+        saveFavourites();
+    }
+}
+
 void MListBoxModel::addFavourite (const juce::String& path)
 {
-    refreshFromStore();
+    reloadFavourites();
     favourites.addIfNotAlreadyThere (path);
     saveFavourites();
 }
 
 void MListBoxModel::removeFavourite (const juce::String& path)
 {
-    refreshFromStore();
+    reloadFavourites();
     favourites.removeString (path);
     saveFavourites();
 }

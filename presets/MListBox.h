@@ -64,6 +64,11 @@ public:
     void removeFavourite (const juce::String& path);
     void loadFavourites();
     void saveFavourites();
+    /** The store read again from the disk (another instance may have changed it). */
+    void reloadFavourites();
+    /** Every favourite at or below oldFolder moved to the same place below newFolder (a folder
+        was renamed); one write. */
+    void moveFavouritesBelow (const juce::File& oldFolder, const juce::File& newFolder);
     bool isFavourite (const juce::String& path) const  { return favourites.contains (path); }
 
     /** Star box geometry for a row height: margin m and side s. */
@@ -88,7 +93,6 @@ public:
 
 private:
     bool isInsideRoot (const juce::File& entry) const;
-    void refreshFromStore();
 
     juce::Typeface::Ptr typeface;
 

@@ -205,6 +205,13 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     setUpButton (previousButton, previousLookAndFeel);
     setUpButton (nextButton, nextLookAndFeel);
 
+    // The arrows are momentary: lit while pressed, never left on by a click.
+    for (auto* arrow : { &previousButton, &nextButton })
+        arrow->setClickingTogglesState (false);
+
+    previousLookAndFeel.setPressMode();
+    nextLookAndFeel.setPressMode();
+
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
 
@@ -258,6 +265,9 @@ MPresetManager::~MPresetManager()
 
 void MPresetManager::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look)
 {
+    // A click leaves the keyboard focus where it was, so the list's or the tree's keys go on working.
+    button.setWantsKeyboardFocus (false);
+    button.setMouseClickGrabsKeyboardFocus (false);
     button.setToggleable (true);
     button.setLookAndFeel (&look);
     button.setVisible (true);

@@ -187,12 +187,18 @@ private:
     void loadPresetAtOffset (int delta);
     void stepPreset (int delta);
     void handleListKey (const juce::KeyPress& key);
+    /** Ctrl+S from wherever the focus is. */
+    void saveShortcut();
     void handleTreeKey (const juce::KeyPress& key);
     void setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look);
 
     // The folder tree's side of the browser.
     void rebuildTree (const juce::File& toSelect);
-    void selectTreeFolder (const juce::File& folder);
+    /** Opens the way to folder's row and selects it; true when that reported the folder (the row
+        was not selected before), which lists it. */
+    bool selectTreeFolder (const juce::File& folder);
+    /** The tree's row and the list for folder, which is read from the disk once. */
+    void showFolderInTreeAndList (const juce::File& folder);
     void selectFavouritesNode();
     void focusTree();
     void layOutTree();
@@ -213,6 +219,8 @@ private:
     void hidePanels();
     /** After a folder was made, renamed or deleted: the list and the tree show folder. */
     void showChangedFolder (const juce::File& folder);
+    /** After oldFolder was renamed to newFolder: the stored name and the favourites below it follow. */
+    void followRenamedFolder (const juce::File& oldFolder, const juce::File& newFolder);
 
     juce::File currentPresetFile;
     std::unique_ptr<juce::PropertiesFile> favouritesStore;

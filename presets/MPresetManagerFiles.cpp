@@ -394,6 +394,7 @@ void MPresetManager::startRename()
                     return;
                 }
 
+                followRenamedFolder (folder, target);
                 showChangedFolder (target);
             };
         }
@@ -473,6 +474,29 @@ void MPresetManager::startRename()
 
         updateButtonStates();
     };
+}
+
+void MPresetManager::followRenamedFolder (const juce::File& oldFolder, const juce::File& newFolder)
+{
+    listModel.moveFavouritesBelow (oldFolder, newFolder);
+
+    // The stored name is moved as text, so it keeps naming the very file it named (letter case,
+    // extension and all); the modified marker stays as it is, since nothing was loaded.
+    auto storedNameOf = [this] (const juce::File& folder)
+    {
+        return folder.getFullPathName().substring (presetsRoot.getFullPathName().length() + 1).replaceCharacter ('/', '\\');
+    };
+
+    const auto stored = processor->getExtraValue (ExtraKeys::presetName, extraType).toString().replaceCharacter ('/', '\\');
+    const auto oldPrefix = storedNameOf (oldFolder) + "\\";
+
+    if (oldFolder.isAChildOf (presetsRoot) && newFolder.isAChildOf (presetsRoot) && stored.startsWith (oldPrefix))
+        processor->setExtraValue (storedNameOf (newFolder) + "\\" + stored.substring (oldPrefix.length()),
+                                  ExtraKeys::presetName, extraType);
+
+    if (currentPresetFile.isAChildOf (oldFolder))
+        currentPresetFile = juce::File (newFolder.getFullPathName()
+                                        + currentPresetFile.getFullPathName().substring (oldFolder.getFullPathName().length()));
 }
 
 void MPresetManager::showRenamePanel (const juce::String& text)

@@ -48,18 +48,24 @@ void MPresetManager::setBrowserOpen (bool shouldBeOpen)
 
 void MPresetManager::toggleBrowser()
 {
-    const auto file = storedPresetFile();
+    refreshPresetName();
 
-    if (file.getFileNameWithoutExtension().isNotEmpty())
+    if (isBrowserOpen())
     {
-        nameButton.setButtonText (file.getFileNameWithoutExtension());
-        currentPresetFile = file;
+        setBrowserOpen (false);
+        return;
     }
 
-    revealFile (file);
-    setBrowserOpen (! isBrowserOpen());
-    hidePanels();
-    resized();
+    // Another instance may have made folders or set stars since this one last looked.
+    listModel.reloadFavourites();
+    rebuildTree ({});
+
+    // The current preset's row; without one the folder the list showed, or else the root.
+    const auto file = storedPresetFile();
+    const auto folder = currentFolderFile();
+    revealFile (file.existsAsFile() ? file : folder.isDirectory() ? folder : presetsRoot);
+    setBrowserOpen (true);
+    updateButtonStates();
 
     if (list.isVisible())
         list.grabKeyboardFocus();
@@ -102,6 +108,8 @@ void MPresetManager::showFolderAndRow (const juce::File& file)
 
     if (const auto row = listModel.getRowForPath (file.getFullPathName()); row >= 0)
         list.selectRow (row);
+    else
+        list.deselectAllRows();
 }
 
 void MPresetManager::revealFile (const juce::File& entry)
@@ -109,25 +117,30 @@ void MPresetManager::revealFile (const juce::File& entry)
     if (entry == juce::File() || ! entry.exists() || ! isInsideRoot (entry))
         return;
 
-    if (entry.isDirectory())
-    {
-        selectTreeFolder (entry);
-        listModel.showFolder (entry);
-        list.updateContent();
-        return;
-    }
-
-    const auto folder = entry.getParentDirectory();
+    const bool isFolder = entry.isDirectory();
+    const auto folder = isFolder ? entry : entry.getParentDirectory();
 
     if (! folder.isDirectory())
         return;
 
-    selectTreeFolder (folder);
-    listModel.showFolder (folder);
-    list.updateContent();
+    showFolderInTreeAndList (folder);
 
-    if (const auto row = listModel.getRowForPath (entry.getFullPathName()); row >= 0)
-        list.selectRow (row);
+    if (! isFolder)
+        if (const auto row = listModel.getRowForPath (entry.getFullPathName()); row >= 0)
+            list.selectRow (row);
+
+    tree.scrollToShowNow (tree.getSelectedItem (0));
+}
+
+void MPresetManager::showFolderInTreeAndList (const juce::File& folder)
+{
+    // Selecting another tree row reports its folder, which lists it; otherwise it is listed here, so
+    // each action reads the folder once.
+    if (! selectTreeFolder (folder) || listModel.showFavourites || listModel.currentFolder != folder.getFullPathName())
+    {
+        listModel.showFolder (folder);
+        list.updateContent();
+    }
 }
 
 void MPresetManager::folderSelected (const juce::File& folder)
@@ -136,11 +149,12 @@ void MPresetManager::folderSelected (const juce::File& folder)
 
     if (favourites)
     {
+        // Another instance may have set stars since this one last read the store.
+        listModel.reloadFavourites();
         listModel.setShowFavourites (true);
     }
     else
     {
-        listModel.setShowFavourites (false);
         listModel.showFolder (folder);
     }
 
@@ -159,7 +173,6 @@ void MPresetManager::favouriteToggled (const juce::File&)
 
     list.selectRow (list.getSelectedRow (0));
     list.repaint();
-    listModel.showFolder (currentFolderFile());
     rebuildTree ({});
     selectFavouritesNode();
 }
@@ -167,6 +180,8 @@ void MPresetManager::favouriteToggled (const juce::File&)
 void MPresetManager::updateButtonStates()
 {
     deleteButton.setEnabled (list.getNumSelectedRows() > 0
+                             || (currentFolderFile() != presetsRoot && ! listModel.showFavourites));
+    renameButton.setEnabled (list.getNumSelectedRows() > 0
                              || (currentFolderFile() != presetsRoot && ! listModel.showFavourites));
 }
 
@@ -181,9 +196,21 @@ void MPresetManager::buttonClicked (juce::Button* button)
 
 void MPresetManager::stepPreset (int delta)
 {
-    showFolderAndRow (currentPresetFile);
+    // The current preset's folder, read once from the disk; the tree follows it without a rebuild.
+    const auto folder = currentPresetFile.getParentDirectory();
+
+    if (currentPresetFile == juce::File() || ! isInsideRoot (folder) || ! folder.isDirectory())
+        return;
+
+    showFolderInTreeAndList (folder);
+
+    if (const auto row = listModel.getRowForPath (currentPresetFile.getFullPathName()); row >= 0)
+        list.selectRow (row);
+    else
+        list.deselectAllRows();
+
     loadPresetAtOffset (delta);
-    resized();
+    updateButtonStates();
 }
 
 void MPresetManager::loadPresetAtOffset (int delta)
@@ -203,12 +230,8 @@ void MPresetManager::loadPresetAtOffset (int delta)
     if (FileAttributes::read (file).kind != FileAttributes::Kind::file || ! applyPresetFile (file))
         return;
 
-    listModel.showFolder (currentFolderFile());
-    list.updateContent();
-
-    if (const auto newRow = listModel.getRowForPath (path); newRow >= 0)
-        list.selectRow (newRow);
-
+    // Loading changes no file, so the row stays where the listing put it.
+    list.selectRow (row);
     setCurrentPreset (file, true);
     repaint();
 }
@@ -218,11 +241,28 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key)
 {
     if (key.getModifiers().isCtrlDown() && (key.getKeyCode() == 's' || key.getKeyCode() == 'S'))
     {
-        confirmOverwrite();
+        saveShortcut();
         return true;
     }
 
     return false;
+}
+
+void MPresetManager::saveShortcut()
+{
+    // With a name typed for Save as, the shortcut saves under that name as Return does, with the
+    // same questions; overwriting the loaded preset instead would drop the name and keep the edits
+    // nowhere the user asked. While renaming there is nothing to save.
+    if (saveAsPanel.isVisible())
+    {
+        saveAsPanelConfirmed (saveAsPanel.editor.getText());
+        return;
+    }
+
+    if (renamePanel.isVisible())
+        return;
+
+    confirmOverwrite();
 }
 
 void MPresetManager::handleListKey (const juce::KeyPress& key)
@@ -232,7 +272,7 @@ void MPresetManager::handleListKey (const juce::KeyPress& key)
     // The list takes every key, so the save shortcut is handed on from here as well.
     if (key.getModifiers().isCtrlDown() && (code == 's' || code == 'S'))
     {
-        confirmOverwrite();
+        saveShortcut();
         return;
     }
 
@@ -240,10 +280,7 @@ void MPresetManager::handleListKey (const juce::KeyPress& key)
     {
         focusTree();
         list.deselectAllRows();
-
-        if (listModel.showFavourites)
-            deleteButton.setEnabled (false);
-
+        updateButtonStates();
         return;
     }
 
@@ -258,16 +295,21 @@ void MPresetManager::handleListKey (const juce::KeyPress& key)
         return;
 
     const auto last = list.getLastRowSelected();
+    const auto target = last < 0 ? 0 : last + (code == juce::KeyPress::upKey ? -1 : 1);
 
-    if (code == juce::KeyPress::upKey)
-        list.selectRow (juce::jmax (0, last - 1));
-    else
-        list.selectRow (juce::jmin (last + 1, listModel.getNumRows() - 1));
+    // At either end the keys do nothing: reloading the row there would throw away the edits made
+    // since it was loaded.
+    if (target < 0 || target >= listModel.getNumRows() || target == last)
+        return;
+
+    list.selectRow (target);
 
     if (! listModel.showFavourites)
         loadPresetAtOffset (0);
     else if (const auto file = selectedPresetFile(); file != juce::File())
         loadPreset (file);
+
+    updateButtonStates();
 }
 
 void MPresetManager::enterListFromTree()
@@ -284,9 +326,9 @@ void MPresetManager::enterListFromTree()
         if (const auto file = selectedPresetFile(); file != juce::File())
             loadPreset (file);
 
-        deleteButton.setEnabled (true);
     }
 
+    updateButtonStates();
     list.grabKeyboardFocus();
 }
 
@@ -352,17 +394,21 @@ void MPresetManager::rebuildTree (const juce::File& toSelect)
         selectTreeFolder (toSelect);
 }
 
-void MPresetManager::selectTreeFolder (const juce::File& folder)
+bool MPresetManager::selectTreeFolder (const juce::File& folder)
 {
     if (superRootItem == nullptr || folder == juce::File())
-        return;
+        return false;
 
     if (auto* item = MTreeViewItem::findItemForPath (*superRootItem, folder.getFullPathName()))
     {
+        const bool wasSelected = item->isSelected();
         item->setOpen (true);
         item->setSelected (true, true);
-        tree.scrollToKeepItemVisible (item);
+        tree.scrollToShowNow (item);
+        return ! wasSelected;
     }
+
+    return false;
 }
 
 void MPresetManager::selectFavouritesNode()
@@ -391,7 +437,7 @@ void MPresetManager::handleTreeKey (const juce::KeyPress& key)
     // The tree takes every key, so the save shortcut is handed on from here as the list does.
     if (mods.isCtrlDown() && (code == 's' || code == 'S'))
     {
-        confirmOverwrite();
+        saveShortcut();
         return;
     }
 

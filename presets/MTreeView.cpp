@@ -1,5 +1,7 @@
 #include "presets/MTreeView.h"
 
+#include "ui/PanelAlertWindow.h"
+
 #include "platform/FileAttributes.h"
 #include "engine/presetfolder/PresetPaths.h"
 
@@ -94,6 +96,21 @@ MTreeView::StandardRoot MTreeView::buildStandardRoot (const juce::File& presetsR
     root.superRoot->setSelected (true, true);
     root.presetsRoot->itemOpennessChanged (true);
     return root;
+}
+
+void MTreeView::scrollToShowNow (juce::TreeViewItem* item)
+{
+    auto* root = getRootItem();
+
+    if (item == nullptr || root == nullptr || item->getOwnerView() != this)
+        return;
+
+    // Attaching the root places every row at once; the view then starts from where it was.
+    const auto position = getViewport()->getViewPosition();
+    setRootItem (nullptr);
+    setRootItem (root);
+    getViewport()->setViewPosition (position);
+    scrollToKeepItemVisible (item);
 }
 
 void MTreeView::setRowSizes (int rowHeight, int baseWidth)
@@ -195,12 +212,7 @@ void MTreeView::showWarning (const juce::String& title, const juce::String& text
 
 void MTreeView::showWarningBox (const juce::String& title, const juce::String& text)
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (title)
-                                      .withMessage (text)
-                                      .withButton ("OK"),
-                                  nullptr);
+    PanelAlertWindow::showWarning (title, text);
 }
 
 void MTreeView::handleAsyncUpdate()

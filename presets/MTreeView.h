@@ -66,6 +66,11 @@ public:
     /** Row height for every item and row width = baseWidth + ancestors x indent. */
     void setRowSizes (int rowHeight, int baseWidth);
 
+    /** Scrolls item (or its deepest open parent) into view with the rows placed as they are now:
+        JUCE places them on a later message after items open or change, which would leave
+        scrollToKeepItemVisible reading the old places. */
+    void scrollToShowNow (juce::TreeViewItem* item);
+
     /** Moves the selection row by row until it has travelled about one view height per page. */
     void moveByPages (int numPages);
 

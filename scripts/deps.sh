@@ -8,7 +8,9 @@ packages=(
     libgtest-dev libbenchmark-dev
     libx11-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libfreetype-dev
     libasound2-dev libpng-dev libjpeg-dev zlib1g-dev
-    fontconfig-config fonts-inter
+    fontconfig-config libfontconfig-dev fonts-inter
+    # Faces for the text tests' other scripts: Hebrew and Arabic, then Chinese, Japanese and Korean.
+    fonts-dejavu-core fonts-wqy-microhei
     xvfb xauth
     clang libclang-rt-14-dev util-linux
 )

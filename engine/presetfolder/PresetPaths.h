@@ -16,8 +16,13 @@ namespace PresetPaths
     juce::String storedNameForFile (const juce::File& root, const juce::File& presetFile);
 
     /** The preset file a stored name refers to, or an empty File when the name is empty or would
-        leave the root (absolute paths, drive letters, "." or ".." components, empty components). */
+        leave the root (absolute paths, "." or ".." components, empty components). Each component
+        is taken literally (":" and a leading "~" included). When no file has the usual extension,
+        an existing file with the same name and the extension in another letter case is the one. */
     juce::File fileForStoredName (const juce::File& root, const juce::String& storedName);
+
+    /** folder's file called base plus the preset extension in any letter case, or an empty File. */
+    juce::File findExtensionVariant (const juce::File& folder, const juce::String& base);
 
     /** folder's entry called name, built without JUCE's shortcuts for names that begin with "~" or
         "/"; an empty File unless name is one plain component ("", ".", "..", "/" and NUL refused)

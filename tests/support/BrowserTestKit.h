@@ -1,13 +1,14 @@
 #pragma once
 
 // What the preset browser's tests share: documents, configuration and trash folders of their own
-// (so no test reads or writes the real ones), the embedded face as the default typeface (as the
-// editor sets it), warnings recorded instead of shown, and a real window under the display with the
+// (so no test reads or writes the real ones), the embedded face with its fallbacks as the default
+// typeface (as the editor sets it), warnings recorded instead of shown, and a real window under the display with the
 // panel artwork behind the browser, driven by mouse and key events through its peer.
 
 #include "engine/PluginProcessor.h"
 #include "presets/MPresetManager.h"
 #include "support/TempDocuments.h"
+#include "ui/FallbackTypeface.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ namespace browsertest
             SpecialFolders::setConfigFolderOverride (userFolder.getChildFile ("config"));
             SpecialFolders::setTrashFolderOverride (userFolder.getChildFile ("share/Trash"));
 
-            typeface = juce::Typeface::createSystemTypefaceFor (BinaryData::InterMedium_otf, BinaryData::InterMedium_otfSize);
+            typeface = FallbackTypeface::getShared();
             juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (typeface);
         }
 

@@ -21,6 +21,20 @@ namespace WindowTools
         return file;
     }
 
+    /** True when a and b have the same size and every pixel alike. */
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
     /** The texts of every open "WARNING" box, in desktop order. */
     inline juce::StringArray openWarningTexts()
     {

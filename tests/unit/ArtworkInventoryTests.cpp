@@ -1,6 +1,8 @@
 // Every embedded picture exists with the size and frame count the editor relies on, and the font
 // loads with the glyphs the preset list needs.
 
+#include "support/WindowTools.h"
+
 #include <BinaryData.h>
 
 #include <gtest/gtest.h>
@@ -58,14 +60,7 @@ namespace
         return strip.getClippedImage ({ 0, index * h, strip.getWidth(), h });
     }
 
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
+    using WindowTools::samePixels;
 }
 
 TEST (ArtworkInventory, EveryPictureHasItsSizeAndWholeFrames)

@@ -1,6 +1,7 @@
 #include "support/BrowserTestKit.h"
 
 #include "engine/StateBlob.h"
+#include "support/WindowTools.h"
 
 using browsertest::BrowserTest;
 using browsertest::PanelWindow;
@@ -22,7 +23,9 @@ namespace
                 setValue (source, ControlIds::eq1Gain, gain);
                 gains[name] = gain;
                 gain += 1.0f;
-                writeFile (presetRoot().getChildFile (folder).getChildFile (name + ".K580Preset"), stateOf (source));
+                // Joined as text: getChildFile would take a "~" name for a home folder.
+                const auto path = presetRoot().getFullPathName() + (folder.isEmpty() ? "" : "/" + folder);
+                writeFile (juce::File (path + "/" + name + ".K580Preset"), stateOf (source));
             }
         }
 
@@ -40,6 +43,20 @@ namespace
             const auto h = bounds.getHeight();
             window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
         }
+
+        /** A processor with its browser open in a window of the panel's size, warnings recorded. */
+        struct OpenBrowser
+        {
+            explicit OpenBrowser (PresetBrowser& test)
+            {
+                test.recordWarnings (m);
+                window.click (m.getNameButton());
+            }
+
+            PluginProcessor p;
+            MPresetManager m { p };
+            PanelWindow window { m, 744, 1378 };
+        };
 
         std::map<juce::String, float> gains;
     };
@@ -104,7 +121,7 @@ TEST_F (PresetBrowser, ConstructionShowsTheStoredNameFromInsideTheRootOnly)
         { "Default",           "Default", "0",     false },
         { "..\\..\\x",         "",        nullptr, false },
         { "/tmp/x",            "",        nullptr, false },
-        { "~x",                "",        nullptr, false },   // never a home folder
+        { "~x",                "~x",      nullptr, false },   // a name in the root, never a home folder
     };
 
     for (const auto& c : cases)
@@ -383,7 +400,7 @@ TEST_F (PresetBrowser, RevealAfterASwapShowsTheRowWithoutLoading)
     EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Bank/B.K580Preset"));
 
     // A slot naming something outside the root shows nothing of it and keeps the bar.
-    for (const auto* outside : { "..\\..\\x", "/tmp/x", "~x" })
+    for (const auto* outside : { "..\\..\\x", "/tmp/x", "Bank\\..\\..\\x" })
     {
         p.setExtraValue (outside, ExtraKeys::presetName, extraType);
         m.revealCurrentPreset();
@@ -459,4 +476,325 @@ TEST_F (PresetBrowser, DraggingRowsCarriesTheirPresetFiles)
     send (start.translated (0, 30), {});
     EXPECT_TRUE (browsertest::dispatchUntil ([&] { return ! m.isDragAndDropActive(); }));
     EXPECT_TRUE (presetRoot().getChildFile ("A.K580Preset").existsAsFile());
+}
+
+TEST_F (PresetBrowser, KeysAtTheEndsOfTheListKeepTheEdits)
+{
+    writePresets ("", { "A", "B" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+
+    struct Case { int row; int key; };
+    const Case cases[] = { { 0, juce::KeyPress::upKey }, { 2, juce::KeyPress::downKey } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.row);
+        clickRow (window, m, c.row);
+        const auto loaded = storedName (p);
+        setValue (p, ControlIds::eq1Gain, 9.5f);   // an edit since the load
+
+        window.key (juce::KeyPress (c.key));
+        EXPECT_EQ (m.getList().getSelectedRow(), c.row);
+        EXPECT_EQ (storedName (p), loaded);
+        EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 9.5f);
+    }
+
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, CtrlSWhileTypingSavesUnderTheTypedName)
+{
+    writePresets ("", { "A", "B" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+    clickRow (window, m, 1);   // A loaded
+    setValue (p, ControlIds::eq1Gain, 6.5f);
+
+    auto typeAndSave = [&] (const char* name)
+    {
+        m.saveAsClicked();
+        auto& editor = m.getSaveAsPanel().editor;
+        EXPECT_TRUE (editor.hasKeyboardFocus (true));
+        editor.setText (name, false);
+        window.key (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+    };
+
+    // A new name: saved under it, the loaded preset untouched.
+    typeAndSave ("Typed");
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("Typed.K580Preset")), 6.5f);
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("A.K580Preset")), gains["A"]);
+    EXPECT_EQ (storedName (p), "Typed");
+    EXPECT_FALSE (m.isBrowserOpen());
+
+    // A name taken: Save as's own answer (a numbered name), never an overwrite.
+    window.click (m.getNameButton());
+    setValue (p, ControlIds::eq1Gain, 4.5f);
+    typeAndSave ("B");
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("B.K580Preset")), gains["B"]);
+    EXPECT_FLOAT_EQ (gainStoredIn (presetRoot().getChildFile ("B (2).K580Preset")), 4.5f);
+
+    // While a name is typed for a rename, the shortcut writes nothing.
+    window.click (m.getNameButton());
+    clickRow (window, m, 1);
+    setValue (p, ControlIds::eq1Gain, 3.5f);
+    const auto before = snapshot();
+    m.renameClicked();
+    ASSERT_TRUE (m.getRenamePanel().isVisible());
+    window.key (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_TRUE (m.getRenamePanel().isVisible());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, ArrowsAreMomentaryAndLeaveTheKeysWithTheList)
+{
+    writePresets ("", { "A", "B", "C" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+    clickRow (window, m, 1);   // A
+    ASSERT_TRUE (m.getList().hasKeyboardFocus (true));
+
+    for (auto* arrow : { &m.getNextButton(), &m.getNextButton(), &m.getPreviousButton() })
+    {
+        window.click (*arrow);
+        EXPECT_FALSE (arrow->getToggleState());
+        EXPECT_TRUE (m.getList().hasKeyboardFocus (true));
+    }
+
+    EXPECT_EQ (storedName (p), "B");
+    window.key (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (storedName (p), "C");
+
+    // Delete and Rename follow the selection however it moves: a key, the tree's Left and Right.
+    window.key (juce::KeyPress (juce::KeyPress::leftKey));
+    EXPECT_FALSE (m.getDeleteButton().isEnabled());
+    EXPECT_FALSE (m.getRenameButton().isEnabled());
+    window.key (juce::KeyPress (juce::KeyPress::rightKey));
+    EXPECT_TRUE (m.getDeleteButton().isEnabled());
+    EXPECT_TRUE (m.getRenameButton().isEnabled());
+    m.folderSelected (m.getFavouritesFolder());
+    EXPECT_FALSE (m.getRenameButton().isEnabled());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, OpeningShowsTheCurrentFolderInTheTree)
+{
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE (presetRoot().getChildFile ("Folder " + juce::String (i).paddedLeft ('0', 2)).createDirectory().wasOk());
+
+    writePresets ("Folder 39/Deep", { "X", "Y" });
+    PluginProcessor p;
+    p.setExtraValue ("Folder 39\\Deep\\X", ExtraKeys::presetName, extraType);
+    MPresetManager m (p);
+    recordWarnings (m);
+    PanelWindow window (m, 744, 1378);
+
+    window.click (m.getNameButton());
+    auto* item = m.getTree().getSelectedItem (0);
+    ASSERT_NE (item, nullptr);
+    EXPECT_EQ (item->getUniqueName(), presetRoot().getChildFile ("Folder 39/Deep").getFullPathName());
+
+    // In view before any message has run, and still after JUCE's own placing.
+    auto inView = [&m, item]
+    {
+        const auto area = m.getTree().getViewport()->getViewArea();
+        const auto row = item->getItemPosition (false);
+        return area.getY() <= row.getY() && row.getBottom() <= area.getBottom();
+    };
+    EXPECT_TRUE (inView());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (inView());
+    EXPECT_EQ (m.getList().getSelectedRow(), m.getListModel().getRowForPath (
+                   presetRoot().getChildFile ("Folder 39/Deep/X.K580Preset").getFullPathName()));
+}
+
+TEST_F (PresetBrowser, OpeningReadsWhatAnotherInstanceChanged)
+{
+    writePresets ("", { "A", "B" });
+    PluginProcessor p1, p2;
+    MPresetManager m1 (p1), m2 (p2);
+    PanelWindow w1 (m1, 372, 689);
+    PanelWindow w2 (m2, 372, 689, 400);
+    w1.click (m1.getNameButton());
+    w1.click (m1.getNameButton());   // opened once, closed
+
+    // The other instance makes a folder and sets a star.
+    w2.click (m2.getNameButton());
+    m2.createNewFolder();
+    m2.getRenamePanel().setVisible (false);
+    m2.folderSelected (presetRoot());
+    clickStar (w2, m2, 1);
+    const auto a = presetRoot().getChildFile ("A.K580Preset").getFullPathName();
+    ASSERT_TRUE (m2.getListModel().isFavourite (a));
+
+    w1.click (m1.getNameButton());
+    ASSERT_TRUE (m1.isBrowserOpen());
+    EXPECT_TRUE (browsertest::chooseFolder (m1, presetRoot().getChildFile ("New Folder")));
+    EXPECT_TRUE (m1.getListModel().isFavourite (a));
+
+    // A star set while this browser is open shows as soon as the favourites are shown.
+    m1.folderSelected (presetRoot());
+    clickStar (w2, m2, 2);
+    m1.folderSelected (m1.getFavouritesFolder());
+    EXPECT_EQ (m1.getListModel().getNumRows(), 2);
+}
+
+TEST_F (PresetBrowser, StoredNamesFindTheirFileAfterReopening)
+{
+    writePresets ("", { "A" });
+    writePresets ("~Bank", { "~one", "a:b", "Z" });
+    const juce::File lower (presetRoot().getFullPathName() + "/~Bank/lower.k580preset");
+    ASSERT_TRUE (juce::File (presetRoot().getFullPathName() + "/~Bank/Z.K580Preset").moveFileTo (lower));
+    gains["lower"] = gains["Z"];
+
+    // Each row of "~Bank" loaded, the window reopened, and Next taken from there.
+    PluginProcessor p;
+    juce::StringArray rows;
+    {
+        MPresetManager m (p);
+        m.getListModel().showFolder (juce::File (presetRoot().getFullPathName() + "/~Bank"));
+        for (int r = 0; r < m.getListModel().getNumRows(); ++r)
+            rows.add (juce::File (m.getListModel().getPathForRow (r)).getFileNameWithoutExtension());
+    }
+    ASSERT_EQ (rows.size(), 3);
+
+    for (int r = 0; r < rows.size(); ++r)
+    {
+        SCOPED_TRACE (rows[r]);
+        {
+            MPresetManager m (p);
+            recordWarnings (m);
+            const juce::File folder (presetRoot().getFullPathName() + "/~Bank");
+            m.getListModel().showFolder (folder);
+            m.loadPreset (juce::File (m.getListModel().getPathForRow (r)));
+            EXPECT_EQ (storedName (p), "~Bank\\" + rows[r]);
+        }
+
+        MPresetManager reopened (p);
+        recordWarnings (reopened);
+        EXPECT_EQ (reopened.getNameButton().getButtonText(), rows[r]);
+        EXPECT_EQ (reopened.getCurrentPresetFile().getFileNameWithoutExtension(), rows[r]);
+        EXPECT_TRUE (reopened.getCurrentPresetFile().existsAsFile());
+
+        reopened.buttonClicked (&reopened.getNextButton());
+        const auto expected = r + 1 < rows.size() ? rows[r + 1] : rows[r];
+        EXPECT_EQ (storedName (p), "~Bank\\" + expected);
+        EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains[expected]);
+        EXPECT_TRUE (warnings.empty());
+    }
+}
+
+TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
+{
+    writePresets ("Bank/Inner", { "A", "B" });
+    writePresets ("Banker", { "C" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+
+    const auto inner = presetRoot().getChildFile ("Bank/Inner");
+    ASSERT_TRUE (browsertest::chooseFolder (m, inner));
+    clickRow (window, m, 0);   // A loaded
+    clickStar (window, m, 0);
+    ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
+    clickStar (window, m, 0);  // a folder whose name only begins the same
+    setValue (p, ControlIds::eq1Gain, 8.5f);
+    const auto dotBefore = p.redDotShown;
+
+    ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Bank")));
+    m.getList().deselectAllRows();
+    m.renameClicked();
+    ASSERT_TRUE (m.getRenamePanel().isVisible());
+    m.renameSelected ("Renamed");
+
+    EXPECT_EQ (storedName (p), "Renamed\\Inner\\A");
+    EXPECT_EQ (m.getCurrentPresetFile(), presetRoot().getChildFile ("Renamed/Inner/A.K580Preset"));
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 8.5f);   // nothing loaded
+    EXPECT_EQ (p.redDotShown, dotBefore);
+    EXPECT_TRUE (m.getListModel().isFavourite (presetRoot().getChildFile ("Renamed/Inner/A.K580Preset").getFullPathName()));
+    EXPECT_FALSE (m.getListModel().isFavourite (presetRoot().getChildFile ("Bank/Inner/A.K580Preset").getFullPathName()));
+    EXPECT_TRUE (m.getListModel().isFavourite (presetRoot().getChildFile ("Banker/C.K580Preset").getFullPathName()));
+
+    // Next goes on in the renamed folder; a reopened browser opens there.
+    window.click (m.getNextButton());
+    EXPECT_EQ (storedName (p), "Renamed\\Inner\\B");
+    window.click (m.getNameButton());
+    window.click (m.getNameButton());
+    ASSERT_TRUE (m.isBrowserOpen());
+    EXPECT_EQ (m.getTree().getSelectedItem (0)->getUniqueName(), presetRoot().getChildFile ("Renamed/Inner").getFullPathName());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, NamesInOtherScriptsShowTheirGlyphsEverywhere)
+{
+    // Each name beside one of as many characters that no face has: were the name drawn as boxes,
+    // the two would look the same.
+    const juce::String chinese (juce::CharPointer_UTF8 ("\xe4\xb8\xad\xe6\x96\x87"));      // 中文
+    const juce::String hebrew (juce::CharPointer_UTF8 ("\xd7\xa6\xd7\x9c"));               // צל
+    const auto boxes = juce::String::charToString (0x10fffd) + juce::String::charToString (0x10fffd);
+
+    writePresets ("", { chinese, boxes });
+    writePresets (hebrew, { "A" });
+    writePresets (boxes, { "B" });
+    OpenBrowser browser (*this);
+    auto& [p, m, window] = browser;
+
+    auto snapshotOf = [] (juce::Component& c, juce::Rectangle<int> area)
+    {
+        return c.createComponentSnapshot (area, true, 1.0f);
+    };
+    using WindowTools::samePixels;
+
+    // The list's rows.
+    auto& list = m.getList();
+    auto rowImage = [&] (const juce::String& name)
+    {
+        const auto row = m.getListModel().getRowForPath (presetRoot().getChildFile (name + ".K580Preset").getFullPathName());
+        auto bounds = list.getRowPosition (row, true);
+        list.deselectAllRows();
+        return snapshotOf (list, bounds.withTrimmedLeft (MListBoxModel::nameX (bounds.getHeight())));
+    };
+    EXPECT_FALSE (samePixels (rowImage (chinese), rowImage (boxes)));
+
+    // The tree's rows.
+    auto treeImage = [&] (const juce::String& folder)
+    {
+        auto* item = MTreeViewItem::findItemForPath (*m.getPresetsRootItem(), presetRoot().getChildFile (folder).getFullPathName());
+        EXPECT_NE (item, nullptr);
+        return item != nullptr ? snapshotOf (m.getTree(), item->getItemPosition (true)) : juce::Image();
+    };
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (samePixels (treeImage (hebrew), treeImage (boxes)));
+
+    // The name bar, the inline field and a message.
+    auto barImage = [&] (const juce::String& name)
+    {
+        m.getNameButton().setButtonText (name);
+        return snapshotOf (m.getNameButton(), m.getNameButton().getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (barImage (chinese), barImage (boxes)));
+
+    m.saveAsClicked();
+    auto fieldImage = [&] (const juce::String& name)
+    {
+        auto& editor = m.getSaveAsPanel().editor;
+        editor.setText (name, false);
+        editor.setCaretVisible (false);
+        return snapshotOf (editor, editor.getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (fieldImage (hebrew), fieldImage (boxes)));
+
+    auto messageImage = [&] (const juce::String& name)
+    {
+        m.getDeletePanel().setMessage ("Delete preset '" + name + "'?");
+        return snapshotOf (m.getDeletePanel(), m.getDeletePanel().getLocalBounds());
+    };
+    EXPECT_FALSE (samePixels (messageImage (chinese), messageImage (boxes)));
+
+    m.getDeletePanel().setVisible (false);
+    m.getSaveAsPanel().setVisible (false);
+    m.getNameButton().setButtonText (chinese);
+    list.selectRow (m.getListModel().getRowForPath (presetRoot().getChildFile (chinese + ".K580Preset").getFullPathName()));
+    EXPECT_TRUE (window.saveSnapshot ("browser-other-scripts.png"));
+    EXPECT_TRUE (warnings.empty());
 }

@@ -185,3 +185,52 @@ TEST_F (PresetList, DragDescribesTheSelectedPresetFiles)
     withText.addRange ({ 0, 3 });
     EXPECT_TRUE (model.getDragSourceDescription (withText).isVoid());
 }
+
+TEST_F (PresetList, OrderIsTheExchangeSortsEvenForEqualNames)
+{
+    // The order the list has always shown: size - 1 passes over every neighbour pair, swapping
+    // unless the left name is strictly smaller (ignoring case), so equal names swap too.
+    auto exchangeSorted = [] (juce::StringArray paths)
+    {
+        for (int pass = 1; pass < paths.size(); ++pass)
+            for (int j = 1; j < paths.size(); ++j)
+                if (! (MListBoxModel::presetNameOf (paths[j - 1]).compareIgnoreCase (MListBoxModel::presetNameOf (paths[j])) < 0))
+                    paths.getReference (j - 1).swapWith (paths.getReference (j));
+        return paths;
+    };
+
+    const juce::StringArray tables[] = {
+        {},
+        { "/r/A.K580Preset" },
+        { "/r/b.K580Preset", "/r/A.K580Preset", "/r/c.k580preset" },
+        // Equal names from several folders (the favourites) and in two letter cases.
+        { "/r/1/Lead.K580Preset", "/r/2/Lead.K580Preset", "/r/3/Lead.K580Preset" },
+        { "/r/1/Lead.K580Preset", "/r/Bass.K580Preset", "/r/2/lead.K580Preset", "/r/Zed.K580Preset", "/r/3/LEAD.K580Preset",
+          "/r/Arp.K580Preset", "/r/4/Lead.k580preset" },
+        { "/r/z.K580Preset", "/r/y/a.K580Preset", "/r/x/a.K580Preset", "/r/a.K580Preset", "/r/b.K580Preset", "/r/w/b.K580Preset" },
+    };
+
+    for (const auto& paths : tables)
+    {
+        SCOPED_TRACE (paths.joinIntoString (" "));
+        EXPECT_EQ (MListBoxModel::sortByPresetName (paths), exchangeSorted (paths));
+    }
+
+    // Many shuffled lists with few distinct names, so groups of equal names meet larger names at
+    // every distance.
+    juce::Random random (580);
+
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        juce::StringArray paths;
+        const int size = random.nextInt (24);
+        const int distinct = 1 + random.nextInt (6);
+
+        for (int i = 0; i < size; ++i)
+            paths.add ("/r/" + juce::String (i) + "/" + juce::String::charToString ((juce::juce_wchar) ('a' + random.nextInt (distinct)))
+                       + (random.nextBool() ? ".K580Preset" : ".k580preset"));
+
+        SCOPED_TRACE (paths.joinIntoString (" "));
+        ASSERT_EQ (MListBoxModel::sortByPresetName (paths), exchangeSorted (paths));
+    }
+}

@@ -72,13 +72,16 @@ TEST (PresetNames, StoredNamesStayInsideTheRoot)
     const Case cases[] = {
         { "Default",          "/tmp/k580-names/Presets/Default.K580Preset" },
         { "Sub\\Name",        "/tmp/k580-names/Presets/Sub/Name.K580Preset" },
-        { "~x",               "" },
-        { "~root\\x",         "" },
-        { "Sub\\~",           "" },
+        // Literal components: never a home folder, never a drive.
+        { "~x",               "/tmp/k580-names/Presets/~x.K580Preset" },
+        { "~root\\x",         "/tmp/k580-names/Presets/~root/x.K580Preset" },
+        { "Sub\\~",           "/tmp/k580-names/Presets/Sub/~.K580Preset" },
+        { "C:\\x",            "/tmp/k580-names/Presets/C:/x.K580Preset" },
+        { "A: B\\x:y",        "/tmp/k580-names/Presets/A: B/x:y.K580Preset" },
         { "..\\..\\x",        "" },
         { "/tmp/x",           "" },
         { "Sub\\..\\..\\x",   "" },
-        { "C:\\x",            "" },
+        { "Sub\\\\x",          "" },
         { "",                 "" },
     };
 

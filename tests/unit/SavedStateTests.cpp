@@ -297,19 +297,22 @@ TEST (PresetPaths, StoredNamesUseBackslashesAndStayBelowTheRoot)
         { "Default.K580Preset",          "Default" },
         { "Sub/Name.K580Preset",         "Sub\\Name" },
         { "A/B/Deep one.K580Preset",     "A\\B\\Deep one" },
+        { "~home/~x.K580Preset",         "~home\\~x" },
+        { "C:/Bank: two/A:B.K580Preset", "C:\\Bank: two\\A:B" },
     };
 
     for (const auto& c : roundTrips)
     {
         SCOPED_TRACE (c.relative);
-        const auto file = root.getChildFile (c.relative);
+        // Joined as text: getChildFile would take "~home" for a home folder.
+        const juce::File file (root.getFullPathName() + "/" + c.relative);
         EXPECT_EQ (PresetPaths::storedNameForFile (root, file), c.stored);
         EXPECT_EQ (PresetPaths::fileForStoredName (root, c.stored), file);
     }
 
     EXPECT_EQ (PresetPaths::storedNameForFile (root, juce::File ("/tmp/elsewhere/X.K580Preset")), "");
 
-    for (auto unsafe : { "", "..\\..\\Escape", "Sub\\..\\..\\X", "\\abs", "/abs", "C:\\X", "Sub\\\\X", ".", "~\\X", "~root" })
+    for (auto unsafe : { "", "..\\..\\Escape", "Sub\\..\\..\\X", "\\abs", "/abs", "Sub\\\\X", ".", "~\\..\\..\\X" })
     {
         SCOPED_TRACE (unsafe);
         EXPECT_EQ (PresetPaths::fileForStoredName (root, unsafe), juce::File());
