@@ -485,9 +485,7 @@ void PluginEditor::timerCallback (int timerId)
         {
             panel.syncSteppedSliders();
             browser.presetLoaded = 0;
-            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
-            panel.meterInButton.setToggleState (peak, juce::sendNotification);
-            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            panel.followMeterMode (extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2);
             browser.resetModifiedState();
             graph.applyStoredRange();
             storeHeightAndRelayout();

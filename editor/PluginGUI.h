@@ -54,8 +54,10 @@ public:
     void applyLabelVisibility();
     /** Stores the window's size as the instance's default size. */
     void storeEditorSize();
-    /** Puts each stepped selector on the step nearest to its band's frequency. */
+    /** Puts each stepped selector on the step nearest to its band's frequency, writing nothing. */
     void syncSteppedSliders();
+    /** Shows the meter mode of a loaded state on both meter buttons and the readout, writing nothing. */
+    void followMeterMode (bool peak);
 
     /** The two halves of the Ctrl+Alt gesture on one control group (a single control fills all
         three places). */
@@ -259,7 +261,7 @@ private:
     void updateFilterKnobImages();
     void updateBandGainKnobs();
     void updateSteppedSelectors();
-    void updateSteppedSelector (int band);
+    void updateSteppedSelector (int band, bool snapFrequency);
     void sweepControlGroups();
     void startHunting();
     void endHunting();

@@ -197,41 +197,52 @@ void PluginGUI::updateBandGainKnobs()
 void PluginGUI::updateSteppedSelectors()
 {
     for (int band = 1; band <= 4; ++band)
-        updateSteppedSelector (band);
+        updateSteppedSelector (band, false);
 }
 
-void PluginGUI::updateSteppedSelector (int band)
+void PluginGUI::updateSteppedSelector (int band, bool snapFrequency)
 {
     auto b = bandFor (band);
     const bool stepped = b.stepSwitch.getToggleState();
     const bool shown = b.stepSelector.isVisible();
 
-    if (stepped && ! shown)
+    if (stepped)
     {
-        // A band switched to steps puts its frequency on the nearest step's nominal value.
-        b.stepSelector.setValue (findNearestStep (band, (int) b.frequency.getValue()), juce::sendNotificationAsync);
-        b.stepSelector.setVisible (true);
-        sliderValueChanged (&b.stepSelector);
-        repaint();
-    }
-    else if (! stepped && shown)
-    {
-        b.stepSelector.setVisible (false);
-        repaint();
-    }
-    else if (stepped)
-    {
-        // Automation and loaded states move the selector without writing back.
+        // The selector follows the frequency without writing back.
         const float nearest = findNearestStep (band, (int) b.frequency.getValue());
         if ((int) b.stepSelector.getValue() != (int) nearest)
             b.stepSelector.setValue (nearest, juce::dontSendNotification);
+
+        if (! shown)
+        {
+            b.stepSelector.setVisible (true);
+            repaint();
+        }
+
+        // Only the user's click on the step switch puts the frequency on the step's nominal value.
+        // A restored state, a loaded preset or automation that turns the steps on keeps its
+        // frequency: the host must not see an edit nobody made.
+        if (snapFrequency)
+            sliderValueChanged (&b.stepSelector);
+    }
+    else if (shown)
+    {
+        b.stepSelector.setVisible (false);
+        repaint();
     }
 }
 
 void PluginGUI::syncSteppedSliders()
 {
     for (int band = 4; band >= 1; --band)
-        setNearestStep (band, juce::sendNotificationAsync);
+        setNearestStep (band, juce::dontSendNotification);
+}
+
+void PluginGUI::followMeterMode (bool peak)
+{
+    meterInButton.setToggleState (peak, juce::dontSendNotification);
+    meterOutButton.setToggleState (peak, juce::dontSendNotification);
+    levelMeter.rmsMode = ! peak;
 }
 
 //==============================================================================
@@ -419,7 +430,7 @@ void PluginGUI::buttonClicked (juce::Button* button)
             // The stepped selector lies over the frequency knob: it takes the presses while the band
             // is stepped and lets them through to the knob while it is not, from this click on.
             // The controls tick does the same for every band.
-            updateSteppedSelector (band);
+            updateSteppedSelector (band, b.stepSwitch.isClickFromMouse());
             return;
         }
     }
