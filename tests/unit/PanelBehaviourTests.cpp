@@ -843,6 +843,65 @@ TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
     EXPECT_NE (p.lmbGainSlider.getValue(), gain);
 }
 
+TEST_F (PanelBehaviour, EveryThumbDragsFromEveryPositionAndTheValueBoxStillOpensOnAClick)
+{
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+
+    // Every control that shows a value box, at both ends of its range: a press on the box (where a
+    // slot's thumb stands at one end, the high-pass's at OFF) and a drag moves the value. The bands
+    // unstepped, so that no stepped selector lies over a frequency knob.
+    for (const char* id : { ControlIds::lbStep, ControlIds::lmbStep, ControlIds::hmbStep, ControlIds::hbStep })
+        setPlain (id, 0.0f);
+    tick();
+    int boxes = 0;
+    for (auto* child : p.getChildren())
+    {
+        auto* slider = dynamic_cast<MSlider*> (child);
+        if (slider == nullptr || ! slider->isVisible())
+            continue;
+        juce::Label* box = nullptr;
+        for (auto* c : slider->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (c); label != nullptr && label->isVisible())
+                box = label;
+        if (box == nullptr)
+            continue;
+        ++boxes;
+
+        for (const bool atMinimum : { true, false })
+        {
+            SCOPED_TRACE (slider->getName() + (atMinimum ? " at its minimum" : " at its maximum"));
+            slider->setValue (atMinimum ? slider->getMinimum() : slider->getMaximum(), juce::sendNotificationSync);
+            const double before = slider->getValue();
+
+            const auto at = hitPoint (*box);
+            press (at, 0, left);
+            for (int step = 1; step <= 6; ++step)
+                send (at.translated (0.0f, (atMinimum ? -10.0f : 10.0f) * (float) step), left);
+            release (at.translated (0.0f, atMinimum ? -60.0f : 60.0f), 0);
+
+            EXPECT_TRUE (atMinimum ? slider->getValue() > before : slider->getValue() < before) << slider->getValue();
+            EXPECT_FALSE (box->isBeingEdited());
+        }
+    }
+    EXPECT_EQ (boxes, 19);
+
+    // A click without a drag on a shown box opens it for typing; the value stays.
+    auto& hpf = p.hpfSlider;
+    hpf.setValue (hpf.getMinimum(), juce::sendNotificationSync);
+    auto* look = dynamic_cast<LAFs::SliderLAF*> (&hpf.getLookAndFeel());
+    ASSERT_NE (look, nullptr);
+    auto* box = look->getValueLabel();
+    ASSERT_NE (box, nullptr);
+    const auto at = hitPoint (*box);
+    hover (at, 0);
+    EXPECT_TRUE (pumpUntil ([&] { return box->getAlpha() >= 1.0f && box->isEditableOnSingleClick(); }));
+    click (at);
+    EXPECT_TRUE (box->isBeingEdited());
+    EXPECT_EQ (hpf.getValue(), hpf.getMinimum());
+    box->hideEditor (true);
+}
+
 TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
 {
     auto& p = openWindow();
