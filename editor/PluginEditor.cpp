@@ -133,7 +133,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     startTimer (controlsTimer, 100);
     stampVersion();
 
-    addMouseListener (this, true);
+    addMouseListener (&pressWatcher, true);
     setOpaque (true);   // paint fills the window black first
 
     // The help flag of the Default preset: stored 1 is off; missing or anything else is on.
@@ -151,7 +151,7 @@ PluginEditor::~PluginEditor()
     pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
     pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
     pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
-    removeMouseListener (this);
+    removeMouseListener (&pressWatcher);
 }
 
 float PluginEditor::designWidth() const noexcept
@@ -408,6 +408,13 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
 
     if (e.originalComponent != nullptr)
         lastPressedName = e.originalComponent->getName();
+}
+
+void PluginEditor::PressWatcher::mouseDown (const juce::MouseEvent& e)
+{
+    // A press on the editor itself reaches its mouseDown directly.
+    if (e.eventComponent != &editor)
+        editor.mouseDown (e);
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& component)

@@ -152,5 +152,16 @@ public:
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
 
+    // Hears the presses on every descendant for mouseDown. A separate listener rather than the
+    // editor itself: as its own listener the editor would pass every wheel turn its children had
+    // already used (or dropped while hunting) on to the host a second time.
+    struct PressWatcher : juce::MouseListener
+    {
+        explicit PressWatcher (PluginEditor& e) : editor (e) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        PluginEditor& editor;
+    };
+    PressWatcher pressWatcher { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

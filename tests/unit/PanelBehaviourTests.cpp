@@ -902,6 +902,50 @@ TEST_F (PanelBehaviour, EveryThumbDragsFromEveryPositionAndTheValueBoxStillOpens
     box->hideEditor (true);
 }
 
+TEST_F (PanelBehaviour, InTheWholeWindowAWheelTurnMovesAControlOnceAndReachesNobodyElse)
+{
+    // How far one turn moves the mix knob when nothing but the panel hears it.
+    auto& lone = openLonePanel();
+    K580_SKIP_WITHOUT_DISPLAY();
+    lone.mixSlider.setValue (50.0, juce::sendNotificationSync);
+    wheel (hitPoint (lone.mixSlider), 0.5f);
+    const double oneTurn = lone.mixSlider.getValue() - 50.0;
+    ASSERT_NE (oneTurn, 0.0);
+    frame.reset();
+    lonePanel.reset();
+
+    // The editor in the host's window: the knob moves that far once, and the host hears nothing.
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+    setPlain (ControlIds::mix, 50.0f);
+    wheel (hitPoint (p.mixSlider), 0.5f);
+    EXPECT_DOUBLE_EQ (p.mixSlider.getValue() - 50.0, oneTurn);
+    EXPECT_EQ (frame->wheelEvents, 0);
+
+    // What no control uses reaches the host once: bare panel, a switch, the editor's own button.
+    struct Unused { const char* what; juce::Point<float> at; };
+    const Unused unused[] { { "bare panel", bareBackground() }, { "switch", centreOf (p.bypassSwitch) },
+                            { "menu button", centreOf (editor->menuButton) } };
+    int expected = 0;
+    for (const auto& u : unused)
+    {
+        SCOPED_TRACE (u.what);
+        wheel (u.at, 0.5f);
+        EXPECT_EQ (frame->wheelEvents, ++expected);
+    }
+
+    // While the right button hunts, neither the band knob nor the host gets a turn.
+    const auto at = hitPoint (p.lmbGainSlider);
+    press (at, 0, right);
+    ASSERT_TRUE (p.huntingActive);
+    const double gain = p.lmbGainSlider.getValue();
+    wheel (at, 0.5f);
+    wheel (bareBackground(), 0.5f);
+    EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+    EXPECT_EQ (frame->wheelEvents, expected);
+    release (at, 0);
+}
+
 TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
 {
     auto& p = openWindow();
