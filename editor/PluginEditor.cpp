@@ -152,6 +152,7 @@ PluginEditor::~PluginEditor()
     pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
     pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
     removeMouseListener (&pressWatcher);
+    styleCornerResizer (false);
 }
 
 float PluginEditor::designWidth() const noexcept
@@ -319,6 +320,25 @@ void PluginEditor::resized()
 
     // In the narrow shape this lies just outside the window.
     graph.setBounds ((int) ((float) w * narrowWidth / d), 0, (int) ((float) w * analyserWidth / d), h);
+
+    styleCornerResizer (true);
+}
+
+void PluginEditor::styleCornerResizer (bool attach)
+{
+    // JUCE places its 18-pixel corner over the bottom-right of the window, where the narrow shape's
+    // help box reaches; the grip draws only in the part the box leaves free.
+    const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
+    const juce::Rectangle<float> box { w * 32.5f / d + 2.0f, h * 648.0f / designHeight + 2.0f,
+                                       juce::jmax (w * 335.0f / d - 4.0f, 0.0f), juce::jmax (h * 38.0f / designHeight - 4.0f, 0.0f) };
+    cornerGrip.setFreeCorner (CornerGrip::freeCornerFor (getLocalBounds(), 18.0f, box, 2.0f));
+
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+        {
+            corner->setLookAndFeel (attach ? &cornerGrip : nullptr);
+            corner->repaint();
+        }
 }
 
 //==============================================================================
@@ -355,9 +375,15 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
     g.setColour (juce::Colours::white);
     g.setOpacity (textOpacity);
     g.setFont (juce::Font ((float) getHeight() * 15.0f / designHeight, juce::Font::plain));
-    g.drawFittedText (text, { (int) (box.getX() * 1.1f), (int) box.getY(), (int) (box.getWidth() * 0.95f), (int) box.getHeight() },
-                      juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
+    g.drawFittedText (text, helpTextArea (box), juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
     g.setOpacity (1.0f);
+}
+
+juce::Rectangle<int> PluginEditor::helpTextArea (juce::Rectangle<float> box)
+{
+    // The text used to start at 1.1 times the box's x, which put it against the left border once a
+    // long text was squeezed to the full width.
+    return juce::Rectangle<float> (box.getX() + 0.025f * box.getWidth(), box.getY(), 0.95f * box.getWidth(), box.getHeight()).toNearestInt();
 }
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)
