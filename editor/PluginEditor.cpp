@@ -481,7 +481,8 @@ void PluginEditor::onTransitionMidpoint()
 //==============================================================================
 void PluginEditor::showMenu()
 {
-    MainMenu::showAsync (*this, *pluginProcessor, popupMenuLookAndFeel, [this] (int id) { handleMenuResult (id); });
+    MainMenu::showAsync (*this, popupMenuLookAndFeel, panel.isLabelOptionOn(), helpVisible.load() != 0.0f,
+                         [this] (int id) { handleMenuResult (id); });
 }
 
 void PluginEditor::handleMenuResult (int id)
@@ -489,7 +490,8 @@ void PluginEditor::handleMenuResult (int id)
     MainMenu::EditorHooks hooks;
     hooks.showAbout = [this] { showAbout(); };
     hooks.storeEditorSize = [this] { panel.storeEditorSize(); };
-    hooks.applyLabelVisibility = [this] { panel.applyLabelVisibility(); };
+    hooks.showLabelOption = [this] (int option) { panel.setLabelOption (option); };
+    hooks.labelsOn = panel.isLabelOptionOn();
     hooks.repaintHelpBox = [this] { repaint (helpBoxArea.toNearestInt()); };
     hooks.width = (float) getWidth();
     hooks.height = (float) getHeight();

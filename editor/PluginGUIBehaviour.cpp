@@ -102,7 +102,12 @@ void PluginGUI::timerCallback (int timerId)
     }
     else if (timerId == labelsTimer)
     {
-        applyLabelOption (readLabelOption (false));
+        // The file is followed when it changes (another window's choice); a choice that could not
+        // be written leaves it as it was, and the panel keeps showing that choice.
+        const auto reading = readLabelOption (false);
+        if (reading != lastLabelReading)
+            labelOption = lastLabelReading = reading;
+        applyLabelOption (labelOption);
     }
     else if (timerId == huntingBlinkTimer && huntingActive)
     {
@@ -304,7 +309,14 @@ void PluginGUI::enableGroup (MSlider& a, MSlider& b, MSlider& c)
 //==============================================================================
 void PluginGUI::applyLabelVisibility()
 {
-    applyLabelOption (readLabelOption (true));
+    labelOption = lastLabelReading = readLabelOption (true);
+    applyLabelOption (labelOption);
+}
+
+void PluginGUI::setLabelOption (int option)
+{
+    labelOption = option;
+    applyLabelOption (labelOption);
 }
 
 int PluginGUI::readLabelOption (bool evenWhenUnchanged)
