@@ -148,8 +148,14 @@ namespace MainMenu
     {
         const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
-        if (! DocumentLauncher::openPdf (file))
-            showFileMissingAlert();
+        switch (DocumentLauncher::openPdf (file))
+        {
+            case DocumentLauncher::PdfOpen::opened:       break;
+            case DocumentLauncher::PdfOpen::missing:      showFileMissingAlert(); break;
+            case DocumentLauncher::PdfOpen::notPdf:       showWarningBox (notAPdfText); break;
+            case DocumentLauncher::PdfOpen::noLauncher:   showWarningBox (noPdfProgramText); break;
+            case DocumentLauncher::PdfOpen::launchFailed: showWarningBox (pdfProgramFailedText); break;
+        }
     }
 
     void showFileMissingAlert()

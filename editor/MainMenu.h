@@ -74,8 +74,12 @@ namespace MainMenu
         layout, below the documents folder; empty when the folder is unknown. */
     GuidePaths buildGuidePaths();
 
-    /** Opens a guide that is an existing PDF document; anything else shows the missing-file box. */
+    /** Opens a guide that is an existing PDF document; otherwise a warning box says what is wrong. */
     void openGuideFile (const juce::String& path);
+
+    inline constexpr const char* notAPdfText = "The guide is not a PDF document.";
+    inline constexpr const char* noPdfProgramText = "No program to open PDF files was found.";
+    inline constexpr const char* pdfProgramFailedText = "The program to open PDF files could not be started.";
     void showFileMissingAlert();
 
     /** The maker's site and the quick-guide page (placeholder addresses of a reserved domain). */

@@ -355,13 +355,17 @@ TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
         EXPECT_TRUE (WindowTools::openWarningTexts().isEmpty());
     }
 
-    // Things named like a guide that are no PDF document are never handed on.
+    // Things named like a guide that are no PDF document are never handed on; a PDF with the
+    // execute bit every file has on vfat, exFAT or NTFS opens.
     const juce::File english (guides[0]);
-    struct Case { const char* what; std::function<void()> make; };
+    struct Case { const char* what; std::function<void()> make; const char* warning; };
     const Case cases[] {
-        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n"); ::chmod (english.getFullPathName().toRawUTF8(), 0644); } },
-        { "executable pdf", [&] { english.replaceWithText (pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); } },
-        { "folder", [&] { english.deleteFile(); english.createDirectory(); } },
+        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n"); ::chmod (english.getFullPathName().toRawUTF8(), 0644); },
+          MainMenu::notAPdfText },
+        { "executable script with a pdf header", [&] { english.replaceWithText ("#!/bin/sh\n" + pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); },
+          MainMenu::notAPdfText },
+        { "executable pdf", [&] { english.replaceWithText (pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); }, nullptr },
+        { "folder", [&] { english.deleteFile(); english.createDirectory(); }, "File does not exist!" },
     };
     for (const auto& c : cases)
     {
@@ -370,10 +374,28 @@ TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
         c.make();
         launched.clear();
         choose (MainMenu::enDarkId, calls);
-        EXPECT_TRUE (launched.isEmpty());
-        EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "File does not exist!" });
+        EXPECT_EQ (launched.size(), c.warning == nullptr ? 1 : 0);
+        EXPECT_EQ (WindowTools::openWarningTexts(), c.warning == nullptr ? juce::StringArray() : juce::StringArray { c.warning });
         WindowTools::closeWarningBoxes();
     }
+
+    // A guide that is there but finds no program to open it, or a program that does not start,
+    // is never reported missing.
+    english.deleteRecursively();
+    writeFile (english, juce::MemoryBlock (pdf.toRawUTF8(), pdf.getNumBytesAsUTF8()));
+    DocumentLauncher::setLauncherOverride ([] (const juce::String&) { return false; });
+    choose (MainMenu::enDarkId, calls);
+    EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "The program to open PDF files could not be started." });
+    WindowTools::closeWarningBoxes();
+
+    DocumentLauncher::setLauncherOverride ({});
+    const juce::String savedPath (::getenv ("PATH") != nullptr ? ::getenv ("PATH") : "");
+    ::setenv ("PATH", documents.getFullPathName().toRawUTF8(), 1);
+    choose (MainMenu::enDarkId, calls);
+    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+    EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "No program to open PDF files was found." });
+    WindowTools::closeWarningBoxes();
+    DocumentLauncher::setLauncherOverride ([this] (const juce::String& url) { launched.add (url); return true; });
 
     MainMenu::openGuideFile ("");
     MainMenu::openGuideFile ("relative/Guide.pdf");
