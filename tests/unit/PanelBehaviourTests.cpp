@@ -156,6 +156,22 @@ namespace
 
         void hover (juce::Point<float> at, int keys) { send (at, keys); }
 
+        /** A right press on a band's gain knob hunts; meanwhile a wheel turn over that knob or the bare
+            panel moves nothing and reaches no host. */
+        void expectNoWheelWhileHunting (PluginGUI& p)
+        {
+            const auto hostEvents = frame->wheelEvents;
+            const auto at = hitPoint (p.lmbGainSlider);
+            press (at, 0, right);
+            ASSERT_TRUE (p.huntingActive);
+            const double gain = p.lmbGainSlider.getValue();
+            wheel (at, 0.5f);
+            wheel (bareBackground(), 0.5f);
+            EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+            EXPECT_EQ (frame->wheelEvents, hostEvents);
+            release (at, 0);
+        }
+
         bool enabledInBothChains (const juce::String& id)
         {
             return processor->isControlEnabled (id) && processor->getIirChain().isControlEnabled (id);
@@ -828,16 +844,11 @@ TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
     EXPECT_EQ (frame->wheelEvents, 3);
 
     // While the right button hunts, neither a band knob nor the host gets it.
-    const auto at = hitPoint (p.lmbGainSlider);
-    press (at, 0, right);
-    ASSERT_TRUE (p.huntingActive);
-    const double gain = p.lmbGainSlider.getValue();
-    wheel (at, 0.5f);
-    wheel (bareBackground(), 0.5f);
-    EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+    expectNoWheelWhileHunting (p);
     EXPECT_EQ (frame->wheelEvents, 3);
-    release (at, 0);
 
+    const auto at = hitPoint (p.lmbGainSlider);
+    const double gain = p.lmbGainSlider.getValue();
     EXPECT_TRUE (pumpUntil ([&] { return p.lmbGainSlider.isScrollWheelEnabled(); }));
     wheel (at, 0.5f);
     EXPECT_NE (p.lmbGainSlider.getValue(), gain);
@@ -935,15 +946,8 @@ TEST_F (PanelBehaviour, InTheWholeWindowAWheelTurnMovesAControlOnceAndReachesNob
     }
 
     // While the right button hunts, neither the band knob nor the host gets a turn.
-    const auto at = hitPoint (p.lmbGainSlider);
-    press (at, 0, right);
-    ASSERT_TRUE (p.huntingActive);
-    const double gain = p.lmbGainSlider.getValue();
-    wheel (at, 0.5f);
-    wheel (bareBackground(), 0.5f);
-    EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+    expectNoWheelWhileHunting (p);
     EXPECT_EQ (frame->wheelEvents, expected);
-    release (at, 0);
 }
 
 TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)
