@@ -354,9 +354,9 @@ TEST_F (EditorWindow, TheCornerGripStaysOffTheHelpBoxInEveryShape)
         EXPECT_EQ (onTheBox, 0);
         EXPECT_GT (changed, 6);
 
-        if (! shape.wide && shape.height == 689)
+        if (shape.height == 689)
             testing_support::writeScreenshot (withGrip.getClippedImage ({ e.getWidth() - 60, e.getHeight() - 60, 60, 60 })
                                                       .rescaled (360, 360, juce::Graphics::lowResamplingQuality),
-                                              "editor_corner_grip_x6.png");
+                                              shape.wide ? "editor_corner_grip_wide_x6.png" : "editor_corner_grip_x6.png");
     }
 }
