@@ -3,6 +3,37 @@
 MSlider::MSlider (const juce::String& nameOfComponent)
     : juce::Slider (nameOfComponent)
 {
+    addMouseListener (&valueBoxDragForwarder, true);
+}
+
+MSlider::~MSlider()
+{
+    removeMouseListener (&valueBoxDragForwarder);
+}
+
+bool MSlider::ValueBoxDragForwarder::isValueBox (const juce::MouseEvent& e) const
+{
+    // The box itself, not the text editor it shows while typing (a press there places the caret).
+    return e.eventComponent != nullptr && e.eventComponent->getParentComponent() == &slider
+           && dynamic_cast<juce::Label*> (e.eventComponent) != nullptr;
+}
+
+void MSlider::ValueBoxDragForwarder::mouseDown (const juce::MouseEvent& e)
+{
+    if (isValueBox (e))
+        slider.mouseDown (e.getEventRelativeTo (&slider));
+}
+
+void MSlider::ValueBoxDragForwarder::mouseDrag (const juce::MouseEvent& e)
+{
+    if (isValueBox (e))
+        slider.mouseDrag (e.getEventRelativeTo (&slider));
+}
+
+void MSlider::ValueBoxDragForwarder::mouseUp (const juce::MouseEvent& e)
+{
+    if (isValueBox (e))
+        slider.mouseUp (e.getEventRelativeTo (&slider));
 }
 
 bool MSlider::inLabelArea (int x, int y) const

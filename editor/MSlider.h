@@ -12,6 +12,7 @@ public:
     enum HitMode { wholeBounds = 0, circleOrLabel = 2, curveOrLabel = 4 };
 
     explicit MSlider (const juce::String& nameOfComponent);
+    ~MSlider() override;
 
     bool hitTest (int x, int y) override;
     double snapValue (double attemptedValue, DragMode dragMode) override;
@@ -29,6 +30,21 @@ public:
 
 private:
     bool inLabelArea (int x, int y) const;
+
+    // The value box lies over the bottom of the control, where a slot's thumb stands at one end of
+    // its range: a press and drag on the box moves the thumb as on the control itself, and a click
+    // without a drag still opens the box for typing. Only the press, drag and release go on (the
+    // box passes an unused wheel to the slider by itself).
+    struct ValueBoxDragForwarder : juce::MouseListener
+    {
+        explicit ValueBoxDragForwarder (MSlider& s) : slider (s) {}
+        bool isValueBox (const juce::MouseEvent& e) const;
+        void mouseDown (const juce::MouseEvent& e) override;
+        void mouseDrag (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        MSlider& slider;
+    };
+    ValueBoxDragForwarder valueBoxDragForwarder { *this };
 
     // The stroked channel is rebuilt only when the size or the variant changes.
     juce::Path strokedChannel;

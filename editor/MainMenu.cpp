@@ -20,12 +20,6 @@ namespace
             default:                  return -1;
         }
     }
-
-    /** A switch-like option as stored (1 off, 2 on) minus 1, read from the Default preset. */
-    int storedOptionMinusOne (PluginProcessor& processor, const char* key)
-    {
-        return (int) processor.getDefaultPresetValue (key, extraType) - 1;
-    }
 }
 
 namespace MainMenu
@@ -55,23 +49,17 @@ namespace MainMenu
         return menu;
     }
 
-    juce::PopupMenu build (PluginProcessor& processor)
-    {
-        return build (isStoredOptionOn (processor.getDefaultPresetValue (ExtraKeys::globalLabels, extraType)),
-                      isStoredOptionOn (processor.getDefaultPresetValue (ExtraKeys::tooltip, extraType)));
-    }
-
     bool isStoredOptionOn (const juce::var& stored)
     {
         return (int) stored - 1 != 0;
     }
 
-    void showAsync (juce::Component& editor, PluginProcessor& processor, PopupMenuLookAndFeel& lookAndFeel,
+    void showAsync (juce::Component& editor, PopupMenuLookAndFeel& lookAndFeel, bool labelsOn, bool tooltipOn,
                     std::function<void (int)> onResult)
     {
         lookAndFeel.menuFontHeight = (float) editor.getHeight() * 0.02f;
 
-        auto menu = build (processor);
+        auto menu = build (labelsOn, tooltipOn);
         menu.setLookAndFeel (&lookAndFeel);
 
         menu.showMenuAsync (juce::PopupMenu::Options(), guardedCallback (editor, std::move (onResult)));
@@ -119,9 +107,9 @@ namespace MainMenu
                 break;
 
             case labelsId:
-                toggleLabels (processor);
-                if (hooks.applyLabelVisibility)
-                    hooks.applyLabelVisibility();
+                toggleLabels (processor, hooks.labelsOn);
+                if (hooks.showLabelOption)
+                    hooks.showLabelOption (flippedLabelOption (hooks.labelsOn));
                 break;
 
             case tooltipId:
@@ -160,8 +148,14 @@ namespace MainMenu
     {
         const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
-        if (! DocumentLauncher::openPdf (file))
-            showFileMissingAlert();
+        switch (DocumentLauncher::openPdf (file))
+        {
+            case DocumentLauncher::PdfOpen::opened:       break;
+            case DocumentLauncher::PdfOpen::missing:      showFileMissingAlert(); break;
+            case DocumentLauncher::PdfOpen::notPdf:       showWarningBox (notAPdfText); break;
+            case DocumentLauncher::PdfOpen::noLauncher:   showWarningBox (noPdfProgramText); break;
+            case DocumentLauncher::PdfOpen::launchFailed: showWarningBox (pdfProgramFailedText); break;
+        }
     }
 
     void showFileMissingAlert()
@@ -199,13 +193,9 @@ namespace MainMenu
         return written;
     }
 
-    bool toggleLabels (PluginProcessor& processor)
+    bool toggleLabels (PluginProcessor& processor, bool labelsShown)
     {
-        auto v = storedOptionMinusOne (processor, ExtraKeys::globalLabels);
-        if (v == -1)
-            v = 1;
-
-        const auto n = v != 0 ? 1 : 2;
+        const auto n = flippedLabelOption (labelsShown);
         const auto written = processor.setValueInAllPresets (n, ExtraKeys::globalLabels, extraType, 1);
         processor.setExtraValue (n, ExtraKeys::globalLabels, extraType);
         processor.hostNotifyRequested = true;
@@ -218,11 +208,7 @@ namespace MainMenu
 
     bool toggleHelpVisibility (PluginProcessor& processor, std::atomic<float>& helpVisible)
     {
-        auto c = storedOptionMinusOne (processor, ExtraKeys::tooltip);
-        if (c < 0 || c > 1)
-            c = 1;
-
-        const auto f = c == 0 ? 1 : 0;
+        const auto f = helpVisible.load() != 0.0f ? 0 : 1;
         helpVisible.exchange ((float) f);
 
         const auto written = processor.setDefaultPresetValue (f + 1, ExtraKeys::tooltip, extraType);

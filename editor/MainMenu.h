@@ -35,19 +35,17 @@ namespace MainMenu
     /** "Dark" and "Print" of one language. */
     juce::PopupMenu buildLanguageSubmenu (int darkId, int printId);
 
-    /** The whole menu with the labels and help-box items showing their current state. */
+    /** The whole menu with the labels and help-box items saying what the window shows. */
     juce::PopupMenu build (bool labelsOn, bool tooltipOn);
-    /** The same, with both states read from the Default preset. */
-    juce::PopupMenu build (PluginProcessor& processor);
 
     /** A switch-like global option as the Default preset reader returns it: a stored 1 is off;
         2, a missing entry or an unreadable preset is on. */
     bool isStoredOptionOn (const juce::var& stored);
 
-    /** Sets the menu's text height from the editor's height and shows the menu at the mouse. onResult
-        receives the chosen item's ID, asynchronously; it is not called when the menu was dismissed
-        or the editor is gone by then. */
-    void showAsync (juce::Component& editor, PluginProcessor& processor, PopupMenuLookAndFeel& lookAndFeel,
+    /** Sets the menu's text height from the editor's height and shows the menu at the mouse, its
+        toggles saying what the window shows. onResult receives the chosen item's ID, asynchronously;
+        it is not called when the menu was dismissed or the editor is gone by then. */
+    void showAsync (juce::Component& editor, PopupMenuLookAndFeel& lookAndFeel, bool labelsOn, bool tooltipOn,
                     std::function<void (int)> onResult);
 
     /** The menu's result callback: passes the item ID on unless it is 0 or the editor was deleted. */
@@ -58,10 +56,11 @@ namespace MainMenu
     {
         std::function<void()> showAbout;              // snapshot, blurred backdrop, show request
         std::function<void()> storeEditorSize;        // the panel's, after "Set Default Size"
-        std::function<void()> applyLabelVisibility;   // the panel's, after the labels toggle
+        std::function<void (int)> showLabelOption;    // the panel's, with the option chosen (1 off, 2 on)
         std::function<void()> repaintHelpBox;         // after the help-box toggle
         float width = 0.0f, height = 0.0f;            // the editor's current size
         bool plotterOn = false;                       // the analyser panel is shown
+        bool labelsOn = true;                         // the panel shows its value labels
     };
 
     using GuidePaths = std::array<juce::String, 6>;
@@ -75,8 +74,12 @@ namespace MainMenu
         layout, below the documents folder; empty when the folder is unknown. */
     GuidePaths buildGuidePaths();
 
-    /** Opens a guide that is an existing PDF document; anything else shows the missing-file box. */
+    /** Opens a guide that is an existing PDF document; otherwise a warning box says what is wrong. */
     void openGuideFile (const juce::String& path);
+
+    inline constexpr const char* notAPdfText = "The guide is not a PDF document.";
+    inline constexpr const char* noPdfProgramText = "No program to open PDF files was found.";
+    inline constexpr const char* pdfProgramFailedText = "The program to open PDF files could not be started.";
     void showFileMissingAlert();
 
     /** The maker's site and the quick-guide page (placeholder addresses of a reserved domain). */
@@ -89,10 +92,14 @@ namespace MainMenu
 
     //==============================================================================
     // The settings items; each returns false and shows a warning box when a file could not be written.
+    // The toggles start from what the window shows, not from the file: after a failed write the file
+    // still holds the old choice, and the next click must still flip what the user sees.
     /** Stores the window size as the Default preset's size; new instances open at it. */
     bool saveDefaultSize (PluginProcessor& processor, float width, float height);
-    /** Flips the value labels in every preset and in the state. */
-    bool toggleLabels (PluginProcessor& processor);
-    /** Flips the help box in the Default preset, the state and every open window's flag. */
+    /** The labels option that flips what is shown (1 off, 2 on). */
+    inline int flippedLabelOption (bool labelsShown) noexcept  { return labelsShown ? 1 : 2; }
+    /** Stores the flipped value labels option in every preset and in the state. */
+    bool toggleLabels (PluginProcessor& processor, bool labelsShown);
+    /** Flips the help box every open window shows, and stores it in the Default preset and the state. */
     bool toggleHelpVisibility (PluginProcessor& processor, std::atomic<float>& helpVisible);
 }

@@ -133,7 +133,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     startTimer (controlsTimer, 100);
     stampVersion();
 
-    addMouseListener (this, true);
+    addMouseListener (&pressWatcher, true);
     setOpaque (true);   // paint fills the window black first
 
     // The help flag of the Default preset: stored 1 is off; missing or anything else is on.
@@ -151,7 +151,8 @@ PluginEditor::~PluginEditor()
     pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
     pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
     pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
-    removeMouseListener (this);
+    removeMouseListener (&pressWatcher);
+    styleCornerResizer (false);
 }
 
 float PluginEditor::designWidth() const noexcept
@@ -319,6 +320,25 @@ void PluginEditor::resized()
 
     // In the narrow shape this lies just outside the window.
     graph.setBounds ((int) ((float) w * narrowWidth / d), 0, (int) ((float) w * analyserWidth / d), h);
+
+    styleCornerResizer (true);
+}
+
+void PluginEditor::styleCornerResizer (bool attach)
+{
+    // JUCE places its 18-pixel corner over the bottom-right of the window, where the narrow shape's
+    // help box reaches; the grip draws only in the part the box leaves free.
+    const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
+    const juce::Rectangle<float> box { w * 32.5f / d + 2.0f, h * 648.0f / designHeight + 2.0f,
+                                       juce::jmax (w * 335.0f / d - 4.0f, 0.0f), juce::jmax (h * 38.0f / designHeight - 4.0f, 0.0f) };
+    cornerGrip.setFreeCorner (CornerGrip::freeCornerFor (getLocalBounds(), 18.0f, box, 2.0f));
+
+    for (auto* child : getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+        {
+            corner->setLookAndFeel (attach ? &cornerGrip : nullptr);
+            corner->repaint();
+        }
 }
 
 //==============================================================================
@@ -355,9 +375,15 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
     g.setColour (juce::Colours::white);
     g.setOpacity (textOpacity);
     g.setFont (juce::Font ((float) getHeight() * 15.0f / designHeight, juce::Font::plain));
-    g.drawFittedText (text, { (int) (box.getX() * 1.1f), (int) box.getY(), (int) (box.getWidth() * 0.95f), (int) box.getHeight() },
-                      juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
+    g.drawFittedText (text, helpTextArea (box), juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
     g.setOpacity (1.0f);
+}
+
+juce::Rectangle<int> PluginEditor::helpTextArea (juce::Rectangle<float> box)
+{
+    // The text used to start at 1.1 times the box's x, which put it against the left border once a
+    // long text was squeezed to the full width.
+    return juce::Rectangle<float> (box.getX() + 0.025f * box.getWidth(), box.getY(), 0.95f * box.getWidth(), box.getHeight()).toNearestInt();
 }
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)
@@ -410,6 +436,13 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
         lastPressedName = e.originalComponent->getName();
 }
 
+void PluginEditor::PressWatcher::mouseDown (const juce::MouseEvent& e)
+{
+    // A press on the editor itself reaches its mouseDown directly.
+    if (e.eventComponent != &editor)
+        editor.mouseDown (e);
+}
+
 int PluginEditor::getControlParameterIndex (juce::Component& component)
 {
     if (auto* parameter = pluginProcessor->getValueTreeState().getParameter (component.getName()))
@@ -448,7 +481,8 @@ void PluginEditor::onTransitionMidpoint()
 //==============================================================================
 void PluginEditor::showMenu()
 {
-    MainMenu::showAsync (*this, *pluginProcessor, popupMenuLookAndFeel, [this] (int id) { handleMenuResult (id); });
+    MainMenu::showAsync (*this, popupMenuLookAndFeel, panel.isLabelOptionOn(), helpVisible.load() != 0.0f,
+                         [this] (int id) { handleMenuResult (id); });
 }
 
 void PluginEditor::handleMenuResult (int id)
@@ -456,7 +490,8 @@ void PluginEditor::handleMenuResult (int id)
     MainMenu::EditorHooks hooks;
     hooks.showAbout = [this] { showAbout(); };
     hooks.storeEditorSize = [this] { panel.storeEditorSize(); };
-    hooks.applyLabelVisibility = [this] { panel.applyLabelVisibility(); };
+    hooks.showLabelOption = [this] (int option) { panel.setLabelOption (option); };
+    hooks.labelsOn = panel.isLabelOptionOn();
     hooks.repaintHelpBox = [this] { repaint (helpBoxArea.toNearestInt()); };
     hooks.width = (float) getWidth();
     hooks.height = (float) getHeight();
@@ -485,9 +520,7 @@ void PluginEditor::timerCallback (int timerId)
         {
             panel.syncSteppedSliders();
             browser.presetLoaded = 0;
-            const bool peak = extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2;
-            panel.meterInButton.setToggleState (peak, juce::sendNotification);
-            panel.meterOutButton.setToggleState (peak, juce::sendNotification);
+            panel.followMeterMode (extraInt (*pluginProcessor, ExtraKeys::ioMeterMode) == 2);
             browser.resetModifiedState();
             graph.applyStoredRange();
             storeHeightAndRelayout();

@@ -8,6 +8,7 @@
 // window's size and shape in the plug-in state. Message thread only.
 
 #include "ui/ButtonLAF.h"
+#include "editor/CornerGrip.h"
 #include "editor/IRGraph.h"
 #include "editor/MainMenu.h"
 #include "editor/PluginGUI.h"
@@ -81,6 +82,10 @@ public:
     /** The help box's name for the last control the mouse was over (the help texts key on it). */
     const juce::String& getHelpSubject() const noexcept  { return helpSubject; }
     juce::Rectangle<float> getHelpBoxArea() const noexcept { return helpBoxArea; }
+    /** Where the help text goes in a help box: the box's middle 95 %, so a text at its least squeeze
+        keeps the same margin to both sides of the box. */
+    static juce::Rectangle<int> helpTextArea (juce::Rectangle<float> helpBox);
+    const CornerGrip& getCornerGrip() const noexcept { return cornerGrip; }
     const juce::String& getLastPressedName() const noexcept { return lastPressedName; }
     const juce::String& getHelpText() const noexcept { return helpText; }
     const juce::Image& getBackdrop() const noexcept { return backdrop; }
@@ -151,6 +156,21 @@ public:
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
+
+    // Hears the presses on every descendant for mouseDown. A separate listener rather than the
+    // editor itself: as its own listener the editor would pass every wheel turn its children had
+    // already used (or dropped while hunting) on to the host a second time.
+    struct PressWatcher : juce::MouseListener
+    {
+        explicit PressWatcher (PluginEditor& e) : editor (e) {}
+        void mouseDown (const juce::MouseEvent& e) override;
+        PluginEditor& editor;
+    };
+    PressWatcher pressWatcher { *this };
+
+    // The look of JUCE's corner resizer (which the editor base owns), kept off the help box.
+    CornerGrip cornerGrip;
+    void styleCornerResizer (bool attach);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -49,13 +49,20 @@ public:
 
     enum TimerIds { controlsTimer = 0, labelsTimer = 1, huntingBlinkTimer = 7 };
 
-    /** Shows or hides the value labels from the global option (Shift held shows them); the editor
-        calls it after its menu changed the option, so the option file is read again. */
+    /** Shows or hides the value labels from the global option read afresh from the Default preset
+        (Shift held shows them). */
     void applyLabelVisibility();
+    /** Shows the labels option the user chose in the menu (1 off, 2 on), whether or not it could be
+        stored: the panel keeps it until the option file changes again. */
+    void setLabelOption (int option);
+    /** The labels option on screen (Shift aside). */
+    bool isLabelOptionOn() const noexcept  { return (int) ((double) labelOption - 1.0) != 0; }
     /** Stores the window's size as the instance's default size. */
     void storeEditorSize();
-    /** Puts each stepped selector on the step nearest to its band's frequency. */
+    /** Puts each stepped selector on the step nearest to its band's frequency, writing nothing. */
     void syncSteppedSliders();
+    /** Shows the meter mode of a loaded state on both meter buttons and the readout, writing nothing. */
+    void followMeterMode (bool peak);
 
     /** The two halves of the Ctrl+Alt gesture on one control group (a single control fills all
         three places). */
@@ -259,7 +266,7 @@ private:
     void updateFilterKnobImages();
     void updateBandGainKnobs();
     void updateSteppedSelectors();
-    void updateSteppedSelector (int band);
+    void updateSteppedSelector (int band, bool snapFrequency);
     void sweepControlGroups();
     void startHunting();
     void endHunting();
@@ -280,6 +287,8 @@ private:
         bool valid = false;
     };
     OptionFileStamp labelOptionStamp;
+    int labelOption = 0;          // the option on screen, as stored (1 off)
+    int lastLabelReading = 0;     // the option file's value at the last read
 
     // Hunting ends when the press is lost some other way than a release reaching the panel.
     bool huntingWindowHadFocus = false;

@@ -102,7 +102,12 @@ void PluginGUI::timerCallback (int timerId)
     }
     else if (timerId == labelsTimer)
     {
-        applyLabelOption (readLabelOption (false));
+        // The file is followed when it changes (another window's choice); a choice that could not
+        // be written leaves it as it was, and the panel keeps showing that choice.
+        const auto reading = readLabelOption (false);
+        if (reading != lastLabelReading)
+            labelOption = lastLabelReading = reading;
+        applyLabelOption (labelOption);
     }
     else if (timerId == huntingBlinkTimer && huntingActive)
     {
@@ -197,41 +202,52 @@ void PluginGUI::updateBandGainKnobs()
 void PluginGUI::updateSteppedSelectors()
 {
     for (int band = 1; band <= 4; ++band)
-        updateSteppedSelector (band);
+        updateSteppedSelector (band, false);
 }
 
-void PluginGUI::updateSteppedSelector (int band)
+void PluginGUI::updateSteppedSelector (int band, bool snapFrequency)
 {
     auto b = bandFor (band);
     const bool stepped = b.stepSwitch.getToggleState();
     const bool shown = b.stepSelector.isVisible();
 
-    if (stepped && ! shown)
+    if (stepped)
     {
-        // A band switched to steps puts its frequency on the nearest step's nominal value.
-        b.stepSelector.setValue (findNearestStep (band, (int) b.frequency.getValue()), juce::sendNotificationAsync);
-        b.stepSelector.setVisible (true);
-        sliderValueChanged (&b.stepSelector);
-        repaint();
-    }
-    else if (! stepped && shown)
-    {
-        b.stepSelector.setVisible (false);
-        repaint();
-    }
-    else if (stepped)
-    {
-        // Automation and loaded states move the selector without writing back.
+        // The selector follows the frequency without writing back.
         const float nearest = findNearestStep (band, (int) b.frequency.getValue());
         if ((int) b.stepSelector.getValue() != (int) nearest)
             b.stepSelector.setValue (nearest, juce::dontSendNotification);
+
+        if (! shown)
+        {
+            b.stepSelector.setVisible (true);
+            repaint();
+        }
+
+        // Only the user's click on the step switch puts the frequency on the step's nominal value.
+        // A restored state, a loaded preset or automation that turns the steps on keeps its
+        // frequency: the host must not see an edit nobody made.
+        if (snapFrequency)
+            sliderValueChanged (&b.stepSelector);
+    }
+    else if (shown)
+    {
+        b.stepSelector.setVisible (false);
+        repaint();
     }
 }
 
 void PluginGUI::syncSteppedSliders()
 {
     for (int band = 4; band >= 1; --band)
-        setNearestStep (band, juce::sendNotificationAsync);
+        setNearestStep (band, juce::dontSendNotification);
+}
+
+void PluginGUI::followMeterMode (bool peak)
+{
+    meterInButton.setToggleState (peak, juce::dontSendNotification);
+    meterOutButton.setToggleState (peak, juce::dontSendNotification);
+    levelMeter.rmsMode = ! peak;
 }
 
 //==============================================================================
@@ -293,7 +309,14 @@ void PluginGUI::enableGroup (MSlider& a, MSlider& b, MSlider& c)
 //==============================================================================
 void PluginGUI::applyLabelVisibility()
 {
-    applyLabelOption (readLabelOption (true));
+    labelOption = lastLabelReading = readLabelOption (true);
+    applyLabelOption (labelOption);
+}
+
+void PluginGUI::setLabelOption (int option)
+{
+    labelOption = option;
+    applyLabelOption (labelOption);
 }
 
 int PluginGUI::readLabelOption (bool evenWhenUnchanged)
@@ -419,7 +442,7 @@ void PluginGUI::buttonClicked (juce::Button* button)
             // The stepped selector lies over the frequency knob: it takes the presses while the band
             // is stepped and lets them through to the knob while it is not, from this click on.
             // The controls tick does the same for every band.
-            updateSteppedSelector (band);
+            updateSteppedSelector (band, b.stepSwitch.isClickFromMouse());
             return;
         }
     }

@@ -51,6 +51,11 @@ void SliderLinker::mouseDown (const juce::MouseEvent& e)
 
 void SliderLinker::sliderValueChanged (juce::Slider* changed)
 {
+    // The link is the user's drag: automation or a loaded state that moves a knob while Shift
+    // happens to be held (a capital letter typed elsewhere) must not write the other knob.
+    if (! firstSlider->isMouseButtonDown (true) && ! secondSlider->isMouseButtonDown (true))
+        return;
+
     const auto keys = currentLinkKeys();
 
     // Pressing or releasing a key mid-drag starts a new link from where both sliders stand now.

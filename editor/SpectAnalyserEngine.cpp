@@ -43,6 +43,16 @@ void SpectAnalyserEngine::process (juce::Rectangle<float> bounds, double sampleR
 {
     auto& positions = source->fifo;
     const auto ready = positions.getNumReady();
+
+    if (! analyse)
+    {
+        if (ready > 0)
+            positions.finishedRead (ready);
+        forget();
+        return;
+    }
+
+    forgotten = false;
     if (ready <= 0)
         return;
 
@@ -71,11 +81,24 @@ void SpectAnalyserEngine::process (juce::Rectangle<float> bounds, double sampleR
         ++taken;
     }
 
-    if (taken == 0 || ! analyse || ! std::isfinite (sampleRate) || sampleRate <= 2.0 * minFrequency)
+    if (taken == 0 || ! std::isfinite (sampleRate) || sampleRate <= 2.0 * minFrequency)
         return;
 
     computeSpectrum ((float) sampleRate);
     buildPath (bounds, size, (float) (sampleRate / size), (int) sampleRate);
+}
+
+void SpectAnalyserEngine::forget()
+{
+    if (forgotten)
+        return;
+
+    window.clear();
+    std::fill (frame.begin(), frame.end(), floorDb);
+    std::fill (displayed.begin(), displayed.end(), floorDb);
+    ballistics.clear();   // set up at the floor again by the next frame
+    currentPath.clear();
+    forgotten = true;
 }
 
 void SpectAnalyserEngine::slideIntoWindow (const float* samples, int count) noexcept

@@ -27,8 +27,10 @@ public:
     ~SpectAnalyserEngine();
 
     /** One tick: takes every block the FIFO holds into the window and, when any arrived and
-        `analyse` is set, computes one frame and builds the path for bounds. Without `analyse` the
-        samples still flow through the window, so nothing stale waits in the FIFO. */
+        `analyse` is set, computes one frame and builds the path for bounds. Without `analyse` (the
+        spectrum is not on screen) the FIFO is drained unread and the spectrum forgets everything
+        it had: shown again, it starts from the floor with audio from while it is shown, instead of
+        bringing back a peak from before. */
     void process (juce::Rectangle<float> bounds, double sampleRate, bool analyse = true);
 
     /** Prepares the transform for 2^order points (clamped to 9..13) and clears the window. */
@@ -51,6 +53,7 @@ private:
     void computeSpectrum (float sampleRate);
     void buildPath (juce::Rectangle<float> bounds, int fftSize, float binWidthHz, int sampleRate);
     void applyBallistics();
+    void forget();
 
     juce::AudioBuffer<float> window { 1, 1 << 12 };
     int fftOrder = 12;
@@ -64,6 +67,7 @@ private:
     int pathSampleRate = 44100;
     int ballisticsSampleRate = 22050;
     juce::Path currentPath;
+    bool forgotten = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectAnalyserEngine)
 };

@@ -10,22 +10,38 @@
 
 namespace DocumentLauncher
 {
-    /** Starts the default application for an https:// or file:// address; false when the address
-        is refused or the launcher could not be started. */
+    enum class Launch
+    {
+        started,      // the desktop's opener is running with the address
+        refused,      // not an address this launcher hands on
+        noLauncher,   // no opener (xdg-open) on the search path
+        failed        // the opener was found but could not be started
+    };
+
+    /** Starts the default application for an https:// or file:// address. */
+    Launch launch (const juce::String& url);
+
+    /** The same, true only when the opener was started. */
     bool openUrl (const juce::String& url);
 
     enum class PdfCheck
     {
-        openable,   // an existing regular file named *.pdf, not executable, that starts like a PDF
+        openable,   // an existing regular file named *.pdf whose content is a PDF document
         missing,    // no path, nothing there, or a folder
-        refused     // something else is there: another kind of file, executable, or not a PDF
+        refused     // something else is there: another kind of file, or content that is no PDF
     };
 
+    /** Decides by the content, not by the execute bit: file systems without Unix permissions (vfat,
+        exFAT, NTFS) mark every file executable. An executable file counts only when it begins with
+        the PDF header itself, so it cannot be a script or a program. */
     PdfCheck checkPdf (const juce::File& file);
 
-    /** Opens the document when checkPdf finds it openable; false otherwise. */
-    bool openPdf (const juce::File& file);
+    enum class PdfOpen { opened, missing, notPdf, noLauncher, launchFailed };
 
-    /** Replaces the launcher for the whole process (tests); an empty function restores xdg-open. */
+    /** Opens the document when checkPdf finds it openable, and says what stood in the way otherwise. */
+    PdfOpen openPdf (const juce::File& file);
+
+    /** Replaces the launcher for the whole process (tests): it returns whether it started; an empty
+        function restores xdg-open. */
     void setLauncherOverride (std::function<bool (const juce::String& url)> launcher);
 }

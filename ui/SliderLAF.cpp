@@ -215,6 +215,8 @@ namespace LAFs
     {
         auto* label = juce::LookAndFeel_V4::createSliderTextBox (slider);
         valueLabel = label;
+        // Named as its control, so a press on it describes that control and hosts map it to its parameter.
+        label->setName (slider.getName());
         label->setJustificationType (juce::Justification::centred);
         const float parentHeight = (float) referenceArea (slider).getHeight();
         valueFont = juce::Font (juce::jmax (0.1f, 0.022f * parentHeight)).withHorizontalScale (0.8f);

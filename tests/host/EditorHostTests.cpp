@@ -4,6 +4,8 @@
 // Any assertion or leak report of the plug-in's own JUCE fails the test.
 
 #include "support/HostedPlugin.h"
+#include "engine/ControlIds.h"
+#include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -158,4 +160,90 @@ TEST (HostEditor, ModuleShutsDownRightAfterAnOpenWindowWithoutComplaint)
     HostWindow window (*plugin);
     ASSERT_NE (window.editor, nullptr);
     EXPECT_EQ (window.editor->getHeight(), 689);
+}
+
+namespace
+{
+    /** Counts the parameter edits the plug-in reports to the host, as a DAW records them. */
+    struct EditCounter : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override  { edited.add (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        juce::Array<int> edited;
+    };
+
+    void pumpMessages (int ms)  { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+}
+
+TEST (HostEditor, WithTheWindowOpenARestoreOrAutomationMakesNoEditOfItsOwn)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    HostWindow window (*plugin);
+    ASSERT_NE (window.editor, nullptr);
+    pumpMessages (300);
+
+    // A session saved with every band stepped at a frequency between steps, as automation leaves
+    // it with the window closed, and every other parameter away from its default (the plain
+    // frequencies normalised by the plug-in's own layout).
+    auto saved = load();
+    ASSERT_NE (saved, nullptr);
+    const auto& sourceParameters = saved->getParameters();
+    for (int i = 0; i < sourceParameters.size(); ++i)
+        sourceParameters[i]->setValueNotifyingHost (sourceParameters[i]->getNumSteps() == 2 ? (float) (i % 2)
+                                                                                            : (float) ((i * 37) % 89 + 5) / 100.0f);
+    PluginProcessor layout;
+    const std::pair<int, float> stepped[] { { ControlIds::iEq1Freq, 107.0f }, { ControlIds::iEq2Freq, 333.0f },
+                                            { ControlIds::iEq3Freq, 2345.0f }, { ControlIds::iEq4Freq, 9876.0f } };
+    for (const auto& [index, hz] : stepped)
+    {
+        auto* q = dynamic_cast<juce::RangedAudioParameter*> (layout.getParameters()[index]);
+        ASSERT_NE (q, nullptr);
+        sourceParameters[index]->setValueNotifyingHost (q->convertTo0to1 (hz));
+    }
+    for (int i = ControlIds::iLbStep; i <= ControlIds::iHbStep; ++i)
+        sourceParameters[i]->setValueNotifyingHost (1.0f);
+    juce::MemoryBlock session;
+    saved->getStateInformation (session);
+
+    // What a host reads from a restored session (the values snapped to their steps), with no window.
+    saved->setStateInformation (session.getData(), (int) session.getSize());
+    std::vector<float> stored;
+    for (auto* q : sourceParameters)
+        stored.push_back (q->getValue());
+
+    EditCounter edits;
+    plugin->addListener (&edits);
+    const auto& params = plugin->getParameters();
+    ASSERT_EQ (params.size(), sourceParameters.size());
+
+    // The bands unstepped before the restore, so that the restore is what turns their steps on.
+    for (int i = ControlIds::iLbStep; i <= ControlIds::iHbStep; ++i)
+        params[i]->setValue (0.0f);
+    pumpMessages (300);
+
+    // JUCE's hosting announces every restored value itself; what follows would be the plug-in's.
+    plugin->setStateInformation (session.getData(), (int) session.getSize());
+    edits.edited.clear();
+    pumpMessages (600);
+    for (int i = 0; i < params.size(); ++i)
+        EXPECT_NEAR (params[i]->getValue(), stored[(size_t) i], 1.0e-6f) << params[i]->getName (100);
+    EXPECT_EQ (edits.edited, juce::Array<int>()) << "edits after the restore";
+
+    // Automation switching each band's steps off and on again moves nothing else.
+    edits.edited.clear();
+    for (int i = ControlIds::iLbStep; i <= ControlIds::iHbStep; ++i)
+        for (const float on : { 0.0f, 1.0f })
+        {
+            params[i]->setValue (on);
+            pumpMessages (300);
+            for (int k = 0; k < params.size(); ++k)
+                if (k != i)
+                    EXPECT_NEAR (params[k]->getValue(), stored[(size_t) k], 1.0e-6f) << params[k]->getName (100);
+        }
+    EXPECT_EQ (edits.edited, juce::Array<int>()) << "edits after the automation";
+    plugin->removeListener (&edits);
 }

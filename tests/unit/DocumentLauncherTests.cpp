@@ -78,7 +78,10 @@ TEST_F (FakeOpener, PdfCheckTable)
         { "Upper.PDF",      pdf, 0444, DocumentLauncher::PdfCheck::openable },
         { "Late.pdf",       juce::String::repeatedString ("x", 600) + pdf, 0644, DocumentLauncher::PdfCheck::openable },
         { "TooLate.pdf",    juce::String::repeatedString ("x", 1100) + pdf, 0644, DocumentLauncher::PdfCheck::refused },
-        { "Exec.pdf",       pdf, 0744, DocumentLauncher::PdfCheck::refused },
+        { "Exec.pdf",       pdf, 0744, DocumentLauncher::PdfCheck::openable },   // as on vfat, exFAT, NTFS
+        { "ExecLate.pdf",   juce::String::repeatedString ("x", 600) + pdf, 0755, DocumentLauncher::PdfCheck::refused },
+        { "ExecScript.pdf", "#!/bin/sh\ntouch pwned\n" + pdf, 0755, DocumentLauncher::PdfCheck::refused },
+        { "ExecElf.pdf",    juce::String ("\x7f" "ELF\x02\x01\x01") + pdf, 0755, DocumentLauncher::PdfCheck::refused },
         { "Script.pdf",     "#!/bin/sh\ntouch pwned\n", 0644, DocumentLauncher::PdfCheck::refused },
         { "Guide.pdf.sh",   pdf, 0644, DocumentLauncher::PdfCheck::refused },
         { "Empty.pdf",      {}, 0644, DocumentLauncher::PdfCheck::refused },
@@ -103,8 +106,29 @@ TEST_F (FakeOpener, PdfCheckTable)
     EXPECT_EQ (DocumentLauncher::checkPdf ({}), DocumentLauncher::PdfCheck::missing);
 
     // An openable document reaches the opener as its file address; a refused one never does.
-    EXPECT_FALSE (DocumentLauncher::openPdf (folder.getChildFile ("Script.pdf")));
+    EXPECT_EQ (DocumentLauncher::openPdf (folder.getChildFile ("Script.pdf")), DocumentLauncher::PdfOpen::notPdf);
+    EXPECT_EQ (DocumentLauncher::openPdf (folder.getChildFile ("Nothing.pdf")), DocumentLauncher::PdfOpen::missing);
     EXPECT_FALSE (folder.getChildFile ("received").exists());
-    ASSERT_TRUE (DocumentLauncher::openPdf (folder.getChildFile ("Guide.pdf")));
+    ASSERT_EQ (DocumentLauncher::openPdf (folder.getChildFile ("Guide.pdf")), DocumentLauncher::PdfOpen::opened);
     EXPECT_EQ (received(), "file://" + folder.getChildFile ("Guide.pdf").getFullPathName() + "\n");
+}
+
+TEST_F (FakeOpener, AMissingOrBrokenOpenerIsToldApartFromAMissingDocument)
+{
+    const auto guide = folder.getChildFile ("Guide.pdf");
+    guide.replaceWithText ("%PDF-1.7\n%%EOF\n");
+    const auto opener = folder.getChildFile ("xdg-open");
+
+    // The opener's interpreter is gone: its exec fails, and the caller hears so.
+    opener.replaceWithText ("#!/nonexistent/interpreter\n", false, false, "\n");
+    ::chmod (opener.getFullPathName().toRawUTF8(), 0755);
+    EXPECT_EQ (DocumentLauncher::launch ("https://veltronic.example.com/"), DocumentLauncher::Launch::failed);
+    EXPECT_EQ (DocumentLauncher::openPdf (guide), DocumentLauncher::PdfOpen::launchFailed);
+
+    // No opener on the search path at all.
+    opener.deleteFile();
+    ::setenv ("PATH", folder.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (DocumentLauncher::launch ("https://veltronic.example.com/"), DocumentLauncher::Launch::noLauncher);
+    EXPECT_EQ (DocumentLauncher::openPdf (guide), DocumentLauncher::PdfOpen::noLauncher);
+    EXPECT_FALSE (DocumentLauncher::openUrl ("https://veltronic.example.com/"));
 }

@@ -4,6 +4,7 @@
 // and screenshots of the wide window, the about window and the help box.
 
 #include "support/AnalyserPanelHarness.h"
+#include "support/DiskFaults.h"
 #include "support/EditorTestTools.h"
 #include "support/WindowTools.h"
 
@@ -413,11 +414,10 @@ TEST_F (EditorIntegration, MenuActionsReachTheWindow)
         EXPECT_EQ (freshEditor.getHeight(), 836);
     }
 
-    // Labels: the menu's item says what the next choice turns off.
-    EXPECT_EQ (MainMenu::build (*processor).getNumItems(), 5);
+    // Labels: the menu's item says what the window shows, which the next choice turns off.
     const auto labelsText = [&]
     {
-        const auto menu = MainMenu::build (*processor);
+        const auto menu = MainMenu::build (e.panel.isLabelOptionOn(), true);
         for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
             if (it.getItem().itemID == MainMenu::labelsId)
                 return it.getItem().text;
@@ -525,4 +525,48 @@ TEST_F (EditorIntegration, ScreenshotsOfTheWideWindowWithCurveAndSpectra)
     EXPECT_TRUE (e.aboutWindow.isLandscape());
     EXPECT_EQ (e.aboutWindow.getBounds(), juce::Rectangle<int> (273, 172, 546, 344));
     EXPECT_TRUE (WindowTools::writeScreenshot (snapshot (e), "editor_about_wide.png").existsAsFile());
+}
+
+TEST_F (EditorIntegration, AfterAFailedWriteTheTogglesFollowTheWindowAndTheNextClickStillFlips)
+{
+    auto& e = openOnDesktop();
+    auto& p = e.panel;
+    ASSERT_TRUE (p.isLabelOptionOn());
+    ASSERT_EQ (helpVisible.load(), 1.0f);
+    const auto before = TempDocuments::snapshot();
+
+    // Whether the help box is on screen: its white text over the panel's dark artwork.
+    e.updateHelpText (ControlIds::mix);
+    ASSERT_TRUE (e.getHelpText().isNotEmpty());
+    auto helpBoxDrawn = [&]
+    {
+        const auto shot = snapshot (e);
+        const auto box = e.getHelpBoxArea().toNearestInt();
+        int white = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                white += shot.getPixelAt (x, y).getBrightness() > 0.8f ? 1 : 0;
+        return white > 20;
+    };
+    ASSERT_TRUE (helpBoxDrawn());
+
+    const ScopedFileSizeLimit full;
+    struct Step { bool labels, helpBox; };
+    for (const auto& shown : { Step { false, false }, Step { true, true }, Step { false, false } })
+    {
+        SCOPED_TRACE (juce::String ((int) shown.labels) + juce::String ((int) shown.helpBox));
+        e.handleMenuResult (MainMenu::labelsId);
+        e.handleMenuResult (MainMenu::tooltipId);
+        EXPECT_EQ (WindowTools::openWarningTexts().size(), 2);
+        WindowTools::closeWarningBoxes();
+
+        // The labels timer reads the unchanged file several times meanwhile.
+        for (int i = 0; i < 3; ++i)
+            p.timerCallback (PluginGUI::labelsTimer);
+        EXPECT_EQ (p.mixLookAndFeel.isValueLabelEnabled(), shown.labels);
+        EXPECT_EQ (p.isLabelOptionOn(), shown.labels);
+        EXPECT_EQ (helpVisible.load() != 0.0f, shown.helpBox);
+        EXPECT_EQ (helpBoxDrawn(), shown.helpBox);
+    }
+    EXPECT_EQ (TempDocuments::snapshot(), before);
 }

@@ -307,3 +307,56 @@ TEST_F (EditorWindow, HelpBoxIsDrawnWhileShownAndTheHuntingBoxOverIt)
     EXPECT_GT (boxPixels().second, 20);   // "FREQUENCY HUNTING MODE" in white
     e.panel.huntingActive = false;
 }
+
+TEST_F (EditorWindow, TheCornerGripStaysOffTheHelpBoxInEveryShape)
+{
+    // What the corner resizer changes on screen, found by hiding it: never on the help box or its
+    // border, and still something to grab.
+    auto& e = openEditor();
+    testing_support::OnDesktop onDesktop (e);
+
+    struct Shape { const char* name; bool wide; int height; };
+    for (const auto& shape : { Shape { "narrow", false, 689 }, Shape { "narrow, tallest", false, 972 }, Shape { "wide", true, 689 } })
+    {
+        SCOPED_TRACE (shape.name);
+        if (e.plotterButton.getToggleState() != shape.wide)
+        {
+            e.plotterButton.setToggleState (shape.wide, juce::dontSendNotification);
+            e.onTransitionMidpoint();
+        }
+        e.setSize (juce::roundToInt ((float) shape.height * (shape.wide ? 1092.0f : 372.0f) / 689.0f), shape.height);
+        ASSERT_EQ (e.getHeight(), shape.height);
+
+        // JUCE makes a new corner whenever the limits change.
+        juce::ResizableCornerComponent* corner = nullptr;
+        for (auto* child : e.getChildren())
+            if (auto* c = dynamic_cast<juce::ResizableCornerComponent*> (child))
+                corner = c;
+        ASSERT_NE (corner, nullptr);
+        EXPECT_EQ (&corner->getLookAndFeel(), &e.getCornerGrip());
+
+        corner->setVisible (true);
+        const auto withGrip = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        corner->setVisible (false);
+        const auto withoutGrip = e.createComponentSnapshot (e.getLocalBounds(), true, 1.0f);
+        corner->setVisible (true);
+
+        // The box as drawn: its border 2 pixels inside its area, with a pixel of the outline's spread.
+        const auto border = e.getHelpBoxArea().reduced (1.0f).getSmallestIntegerContainer();
+        int changed = 0, onTheBox = 0;
+        for (int y = e.getHeight() - 18; y < e.getHeight(); ++y)
+            for (int x = e.getWidth() - 18; x < e.getWidth(); ++x)
+                if (withGrip.getPixelAt (x, y) != withoutGrip.getPixelAt (x, y))
+                {
+                    ++changed;
+                    onTheBox += border.contains (x, y) ? 1 : 0;
+                }
+        EXPECT_EQ (onTheBox, 0);
+        EXPECT_GT (changed, 6);
+
+        if (shape.height == 689)
+            testing_support::writeScreenshot (withGrip.getClippedImage ({ e.getWidth() - 60, e.getHeight() - 60, 60, 60 })
+                                                      .rescaled (360, 360, juce::Graphics::lowResamplingQuality),
+                                              shape.wide ? "editor_corner_grip_wide_x6.png" : "editor_corner_grip_x6.png");
+    }
+}

@@ -2,6 +2,7 @@
 // embedded font, squeezed to no less than the box's minimum horizontal scale, at every window size.
 // A text that does not fit would reach the user cut off with an ellipsis.
 
+#include "editor/PluginEditor.h"
 #include "engine/help/HelpText.h"
 #include "engine/ControlIds.h"
 #include "support/WindowTools.h"
@@ -73,8 +74,7 @@ namespace
     /** The help box's text rectangle in a window of width w and height h with design width d. */
     juce::Rectangle<int> textArea (float w, float h, float d)
     {
-        const auto x = w * 32.5f / d, y = h * 648.0f / 689.0f, bw = w * 335.0f / d, bh = h * 38.0f / 689.0f;
-        return { (int) (x * 1.1f), (int) y, (int) (bw * 0.95f), (int) bh };
+        return PluginEditor::helpTextArea ({ w * 32.5f / d, h * 648.0f / 689.0f, w * 335.0f / d, h * 38.0f / 689.0f });
     }
 
     bool fitsWhole (const juce::String& text, const juce::Font& font, juce::Rectangle<int> area,
@@ -152,4 +152,37 @@ TEST (HelpBox, ScreenshotOverThePanel)
     }
 
     WindowTools::writeScreenshot (sheet, "help-box-longest-texts.png");
+}
+
+TEST (HelpBox, EveryTextKeepsAMarginToBothBordersAtItsLeastSqueeze)
+{
+    // The box's border is drawn 2 pixels inside its area; the squeezed text keeps clear of it.
+    const HelpFont helpFont;
+    const auto texts = allTexts();
+
+    struct Size { float w, h, d; };
+    for (const auto& size : { Size { 372, 689, 372 }, Size { 292, 540, 372 }, Size { 744, 1378, 372 }, Size { 1092, 689, 1092 } })
+    {
+        SCOPED_TRACE (testing::Message() << size.w << " x " << size.h);
+        const juce::Rectangle<float> box { size.w * 32.5f / size.d, size.h * 648.0f / 689.0f,
+                                           size.w * 335.0f / size.d, size.h * 38.0f / 689.0f };
+        const auto border = box.reduced (2.0f);
+        const auto area = PluginEditor::helpTextArea (box);
+        const auto font = helpFont (size.h);
+
+        float leftMargin = 1.0e9f, rightMargin = 1.0e9f;
+        for (const auto& [text, index] : texts)
+        {
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText (font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                                  (float) area.getHeight(), juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
+            const auto ink = glyphs.getBoundingBox (0, -1, true);
+            leftMargin = juce::jmin (leftMargin, ink.getX() - border.getX());
+            rightMargin = juce::jmin (rightMargin, border.getRight() - ink.getRight());
+        }
+
+        EXPECT_GE (leftMargin, 4.0f);
+        EXPECT_GE (rightMargin, 4.0f);
+        EXPECT_NEAR (leftMargin, rightMargin, 1.5f);
+    }
 }

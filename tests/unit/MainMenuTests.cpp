@@ -49,13 +49,16 @@ namespace
     struct HookCalls
     {
         int about = 0, storeSize = 0, labels = 0, helpBox = 0;
+        bool labelsShown = true;   // what the panel shows when the item is chosen
+        int shownOption = 0;       // what the panel was told to show
 
         MainMenu::EditorHooks hooks (float w = 372, float h = 689, bool plotter = false)
         {
             MainMenu::EditorHooks result;
             result.showAbout = [this] { ++about; };
             result.storeEditorSize = [this] { ++storeSize; };
-            result.applyLabelVisibility = [this] { ++labels; };
+            result.showLabelOption = [this] (int option) { ++labels; shownOption = option; };
+            result.labelsOn = labelsShown;
             result.repaintHelpBox = [this] { ++helpBox; };
             result.width = w;
             result.height = h;
@@ -156,16 +159,20 @@ TEST_F (MainMenuTest, LabelsToggleTable)
     const auto bareBytes = snapshot().at (bare.getRelativePathFrom (documents));
     const auto foreignBytes = snapshot().at (foreign.getRelativePathFrom (documents));
 
-    struct Row { const char* stored; const char* itemText; const char* written; };
+    // The toggle flips what the panel shows, whatever the Default preset says (a failed write may
+    // have left it behind).
+    struct Row { const char* stored; bool shown; const char* written; };
     const Row rows[] {
-        { nullptr, "11 Labels are ON", "1" },
-        { "1", "11 Labels are OFF", "2" },
-        { "2", "11 Labels are ON", "1" },
+        { nullptr, true, "1" },
+        { "1", false, "2" },
+        { "2", true, "1" },
+        { "1", true, "1" },
+        { "2", false, "2" },
     };
 
     for (const auto& r : rows)
     {
-        SCOPED_TRACE (r.stored != nullptr ? r.stored : "missing");
+        SCOPED_TRACE (juce::String (r.stored != nullptr ? r.stored : "missing") + (r.shown ? " shown" : " hidden"));
         writeFile (rootDefault, state);   // the Default preset as created: no labels entry
         if (r.stored != nullptr)
         {
@@ -173,15 +180,15 @@ TEST_F (MainMenuTest, LabelsToggleTable)
         }
         processor->hostNotifyRequested = false;
 
-        EXPECT_TRUE (describe (MainMenu::build (*processor)).contains (r.itemText));
-
         HookCalls calls;
+        calls.labelsShown = r.shown;
         choose (MainMenu::labelsId, calls);
         EXPECT_EQ (entryOf (rootDefault, ExtraKeys::globalLabels), r.written);
         EXPECT_EQ (entryOf (song, ExtraKeys::globalLabels), r.written);
         EXPECT_EQ (processor->getExtraValue (ExtraKeys::globalLabels, extraType).toString(), r.written);
         EXPECT_TRUE (processor->hostNotifyRequested.load());
         EXPECT_EQ (calls.labels, 1);
+        EXPECT_EQ (calls.shownOption, r.shown ? 1 : 2);
         EXPECT_TRUE (WindowTools::openWarningTexts().isEmpty());
     }
 
@@ -197,27 +204,28 @@ TEST_F (MainMenuTest, TooltipToggleTable)
     processor->getStateInformation (state);
     writeFile (song, state);
 
-    struct Row { const char* stored; const char* itemText; const char* written; float flag; };
+    // The toggle flips what the windows show, whatever the Default preset says.
+    struct Row { const char* stored; float shown; const char* written; float flag; };
     const Row rows[] {
-        { nullptr, "12 Tooltip is ON", "1", 0.0f },
-        { "1", "12 Tooltip is OFF", "2", 1.0f },
-        { "2", "12 Tooltip is ON", "1", 0.0f },
-        { "7", "12 Tooltip is ON", "1", 0.0f },
+        { nullptr, 1.0f, "1", 0.0f },
+        { "1", 0.0f, "2", 1.0f },
+        { "2", 1.0f, "1", 0.0f },
+        { "2", 0.0f, "2", 1.0f },
+        { "1", 1.0f, "1", 0.0f },
+        { "7", 1.0f, "1", 0.0f },
     };
 
     for (const auto& r : rows)
     {
-        SCOPED_TRACE (r.stored != nullptr ? r.stored : "missing");
+        SCOPED_TRACE (juce::String (r.stored != nullptr ? r.stored : "missing") + " " + juce::String (r.shown));
         writeFile (rootDefault, state);
         if (r.stored != nullptr)
         {
             ASSERT_TRUE (processor->setDefaultPresetValue (r.stored, ExtraKeys::tooltip, extraType));
         }
 
-        EXPECT_TRUE (describe (MainMenu::build (*processor)).contains (r.itemText));
-
         HookCalls calls;
-        helpVisible = 0.5f;
+        helpVisible = r.shown;
         choose (MainMenu::tooltipId, calls);
         EXPECT_EQ (helpVisible.load(), r.flag);
         EXPECT_EQ (entryOf (rootDefault, ExtraKeys::tooltip), r.written);
@@ -294,7 +302,23 @@ TEST_F (MainMenuTest, FailedSettingsWritesAreReportedAndKeepEveryFile)
     EXPECT_EQ (processor->getExtraValue (ExtraKeys::globalLabels, extraType).toString(), "1");
     EXPECT_EQ (processor->getExtraValue (ExtraKeys::tooltip, extraType).toString(), "1");
     EXPECT_EQ (helpVisible.load(), 0.0f);
+    EXPECT_EQ (calls.shownOption, 1);
     EXPECT_EQ (calls.labels + calls.helpBox + calls.storeSize, 3);
+
+    // And the next clicks flip them back, with a warning each, though the files never changed.
+    WindowTools::closeWarningBoxes();
+    {
+        const ScopedFileSizeLimit full;
+        calls.labelsShown = false;
+        choose (MainMenu::labelsId, calls);
+        choose (MainMenu::tooltipId, calls);
+    }
+    EXPECT_EQ (snapshot(), before);
+    EXPECT_EQ (WindowTools::openWarningTexts().size(), 2);
+    EXPECT_EQ (calls.shownOption, 2);
+    EXPECT_EQ (helpVisible.load(), 1.0f);
+    EXPECT_EQ (processor->getExtraValue (ExtraKeys::globalLabels, extraType).toString(), "2");
+    EXPECT_EQ (processor->getExtraValue (ExtraKeys::tooltip, extraType).toString(), "2");
 }
 
 TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
@@ -331,13 +355,17 @@ TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
         EXPECT_TRUE (WindowTools::openWarningTexts().isEmpty());
     }
 
-    // Things named like a guide that are no PDF document are never handed on.
+    // Things named like a guide that are no PDF document are never handed on; a PDF with the
+    // execute bit every file has on vfat, exFAT or NTFS opens.
     const juce::File english (guides[0]);
-    struct Case { const char* what; std::function<void()> make; };
+    struct Case { const char* what; std::function<void()> make; const char* warning; };
     const Case cases[] {
-        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n"); ::chmod (english.getFullPathName().toRawUTF8(), 0644); } },
-        { "executable pdf", [&] { english.replaceWithText (pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); } },
-        { "folder", [&] { english.deleteFile(); english.createDirectory(); } },
+        { "script", [&] { english.replaceWithText ("#!/bin/sh\ntouch pwned\n", false, false, "\n"); ::chmod (english.getFullPathName().toRawUTF8(), 0644); },
+          MainMenu::notAPdfText },
+        { "executable script with a pdf header", [&] { english.replaceWithText ("#!/bin/sh\n" + pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); },
+          MainMenu::notAPdfText },
+        { "executable pdf", [&] { english.replaceWithText (pdf); ::chmod (english.getFullPathName().toRawUTF8(), 0755); }, nullptr },
+        { "folder", [&] { english.deleteFile(); english.createDirectory(); }, "File does not exist!" },
     };
     for (const auto& c : cases)
     {
@@ -346,10 +374,28 @@ TEST_F (MainMenuTest, GuidesOpenOnlyExistingPdfDocuments)
         c.make();
         launched.clear();
         choose (MainMenu::enDarkId, calls);
-        EXPECT_TRUE (launched.isEmpty());
-        EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "File does not exist!" });
+        EXPECT_EQ (launched.size(), c.warning == nullptr ? 1 : 0);
+        EXPECT_EQ (WindowTools::openWarningTexts(), c.warning == nullptr ? juce::StringArray() : juce::StringArray { c.warning });
         WindowTools::closeWarningBoxes();
     }
+
+    // A guide that is there but finds no program to open it, or a program that does not start,
+    // is never reported missing.
+    english.deleteRecursively();
+    writeFile (english, juce::MemoryBlock (pdf.toRawUTF8(), pdf.getNumBytesAsUTF8()));
+    DocumentLauncher::setLauncherOverride ([] (const juce::String&) { return false; });
+    choose (MainMenu::enDarkId, calls);
+    EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "The program to open PDF files could not be started." });
+    WindowTools::closeWarningBoxes();
+
+    DocumentLauncher::setLauncherOverride ({});
+    const juce::String savedPath (::getenv ("PATH") != nullptr ? ::getenv ("PATH") : "");
+    ::setenv ("PATH", documents.getFullPathName().toRawUTF8(), 1);
+    choose (MainMenu::enDarkId, calls);
+    ::setenv ("PATH", savedPath.toRawUTF8(), 1);
+    EXPECT_EQ (WindowTools::openWarningTexts(), juce::StringArray { "No program to open PDF files was found." });
+    WindowTools::closeWarningBoxes();
+    DocumentLauncher::setLauncherOverride ([this] (const juce::String& url) { launched.add (url); return true; });
 
     MainMenu::openGuideFile ("");
     MainMenu::openGuideFile ("relative/Guide.pdf");
@@ -422,7 +468,7 @@ TEST_F (MainMenuTest, MenuOpenOverTheWindow)
     auto& desktop = juce::Desktop::getInstance();
     const auto windowsBefore = desktop.getNumComponents();
     juce::Desktop::setMousePosition (window.getScreenBounds().getCentre());
-    MainMenu::showAsync (window, *processor, laf, [&] (int id) { chosen = id; });
+    MainMenu::showAsync (window, laf, true, true, [&] (int id) { chosen = id; });
     EXPECT_NEAR (laf.menuFontHeight, 13.78f, 1.0e-5f);
 
     for (int i = 0; i < 200 && desktop.getNumComponents() == windowsBefore; ++i)

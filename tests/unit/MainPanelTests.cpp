@@ -242,12 +242,14 @@ TEST_F (MainPanel, TypeButtonsStepSwitchesAndMeterButtonsDoTheirJobs)
     EXPECT_FLOAT_EQ (p.hbGainSlider.ownInterval, 0.01f);
     EXPECT_FALSE (p.hbStepSlider.isVisible());
 
-    // Switching the steps on again puts the frequency on the nearest step's nominal value.
+    // Steps switched on by automation show the selector on the nearest step; the frequency stays
+    // (only the user's click on the switch puts it on the step).
     setPlain (ControlIds::eq4Freq, 4400.0f);
     setPlain (ControlIds::hbStep, 1.0f);
     EXPECT_TRUE (p.hbStepSlider.isVisible());
     EXPECT_EQ (p.hbStepSlider.getValue(), 1.0);   // 4000 of 2500, 4000, 5000, ...
-    EXPECT_TRUE (testing_support::dispatchUntil ([&] { return plainOf (ControlIds::eq4Freq) == 4000.0f; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    EXPECT_EQ (plainOf (ControlIds::eq4Freq), 4400.0f);
 
     // The selector writes nominal steps; automating the frequency moves the selector only.
     p.lbStepSlider.setValue (7.0, juce::sendNotificationSync);

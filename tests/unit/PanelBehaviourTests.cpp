@@ -156,6 +156,22 @@ namespace
 
         void hover (juce::Point<float> at, int keys) { send (at, keys); }
 
+        /** A right press on a band's gain knob hunts; meanwhile a wheel turn over that knob or the bare
+            panel moves nothing and reaches no host. */
+        void expectNoWheelWhileHunting (PluginGUI& p)
+        {
+            const auto hostEvents = frame->wheelEvents;
+            const auto at = hitPoint (p.lmbGainSlider);
+            press (at, 0, right);
+            ASSERT_TRUE (p.huntingActive);
+            const double gain = p.lmbGainSlider.getValue();
+            wheel (at, 0.5f);
+            wheel (bareBackground(), 0.5f);
+            EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+            EXPECT_EQ (frame->wheelEvents, hostEvents);
+            release (at, 0);
+        }
+
         bool enabledInBothChains (const juce::String& id)
         {
             return processor->isControlEnabled (id) && processor->getIirChain().isControlEnabled (id);
@@ -170,12 +186,13 @@ namespace
 }
 
 //==============================================================================
-TEST_F (PanelBehaviour, StepSwitchSnapsOnceAndTheSelectorFollowsAutomationWithoutWriting)
+TEST_F (PanelBehaviour, OnlyAClickOnTheStepSwitchPutsTheFrequencyOnAStep)
 {
     // A stepped band off the steps: opening the window writes nothing.
     setPlain (ControlIds::lbStep, 1.0f);
     setPlain (ControlIds::eq1Freq, 107.0f);
     auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
     pumpFor (50);
     tick();
     EXPECT_TRUE (p.lbStepSlider.isVisible());
@@ -193,10 +210,11 @@ TEST_F (PanelBehaviour, StepSwitchSnapsOnceAndTheSelectorFollowsAutomationWithou
     p.lbStepSwitch.setToggleState (false, juce::dontSendNotification);
     tick();
     EXPECT_FALSE (p.lbStepSlider.isVisible());
-    setPlain (ControlIds::eq1Freq, 107.0f);
 
-    // On again at 107 Hz: selector and parameter on the 100 Hz step within one tick; off leaves 100.
-    // Exactly between two steps the lower one wins.
+    // Automation turning the steps on shows the selector on the nearest step and leaves the
+    // frequency alone; the user's click puts it on the step within one tick, and off leaves it
+    // there. Exactly between two steps the lower one wins.
+    const auto stepSwitch = hitPoint (p.lbStepSwitch);
     struct Case { float frequency; double step; float snapped; };
     for (const auto& c : { Case { 107.0f, 7.0, 100.0f }, Case { 25.0f, 0.0, 20.0f }, Case { 350.0f, 12.0, 300.0f } })
     {
@@ -207,10 +225,24 @@ TEST_F (PanelBehaviour, StepSwitchSnapsOnceAndTheSelectorFollowsAutomationWithou
         setPlain (ControlIds::lbStep, 1.0f);
         EXPECT_FLOAT_EQ (p.lbGainSlider.ownInterval, 0.5f);
         tick();
+        pumpFor (20);
+        EXPECT_TRUE (p.lbStepSlider.isVisible());
+        EXPECT_EQ (p.lbStepSlider.getValue(), c.step);
+        EXPECT_EQ (plainOf (ControlIds::eq1Freq), c.frequency);
+
+        click (stepSwitch);
+        ASSERT_EQ (plainOf (ControlIds::lbStep), 0.0f);
+        tick();
+        EXPECT_FALSE (p.lbStepSlider.isVisible());
+        EXPECT_EQ (plainOf (ControlIds::eq1Freq), c.frequency);
+
+        click (stepSwitch);
+        ASSERT_EQ (plainOf (ControlIds::lbStep), 1.0f);
         EXPECT_TRUE (p.lbStepSlider.isVisible());
         EXPECT_EQ (p.lbStepSlider.getValue(), c.step);
         EXPECT_TRUE (pumpUntil ([&] { return plainOf (ControlIds::eq1Freq) == c.snapped; }));
-        setPlain (ControlIds::lbStep, 0.0f);
+
+        click (stepSwitch);
         tick();
         pumpFor (20);
         EXPECT_EQ (plainOf (ControlIds::eq1Freq), c.snapped);
@@ -225,6 +257,93 @@ TEST_F (PanelBehaviour, StepSwitchSnapsOnceAndTheSelectorFollowsAutomationWithou
     pumpFor (50);
     EXPECT_EQ (p.lbStepSlider.getValue(), 11.0);   // 200
     EXPECT_EQ (plainOf (ControlIds::eq1Freq), 212.0f);
+}
+
+TEST_F (PanelBehaviour, WithTheWindowOpenRestoresLoadsAndAutomationWriteNothing)
+{
+    // A state with every band stepped at a frequency between steps (what automation leaves with
+    // the window closed), peak readout, and every other parameter away from its default.
+    PluginProcessor source;
+    auto& sourceParameters = source.getParameters();
+    for (int i = 0; i < sourceParameters.size(); ++i)
+        sourceParameters[i]->setValueNotifyingHost (sourceParameters[i]->isBoolean() ? (float) (i % 2)
+                                                                                     : (float) ((i * 37) % 89 + 5) / 100.0f);
+    auto setSource = [&] (const char* id, float plain)
+    {
+        auto* q = source.getValueTreeState().getParameter (id);
+        q->setValueNotifyingHost (q->convertTo0to1 (plain));
+    };
+    for (const char* id : { ControlIds::lbStep, ControlIds::lmbStep, ControlIds::hmbStep, ControlIds::hbStep })
+        setSource (id, 1.0f);
+    setSource (ControlIds::eq1Freq, 107.0f);
+    setSource (ControlIds::eq2Freq, 333.0f);
+    setSource (ControlIds::eq3Freq, 2345.0f);
+    setSource (ControlIds::eq4Freq, 9876.0f);
+    source.setExtraValue (2, ExtraKeys::ioMeterMode, extraType);
+    juce::MemoryBlock bytes;
+    source.getStateInformation (bytes);
+    writeFile (presetRoot().getChildFile ("Between.K580Preset"), bytes);
+
+    auto values = [] (PluginProcessor& p)
+    {
+        std::vector<float> v;
+        for (auto* q : p.getParameters())
+            v.push_back (q->getValue());
+        return v;
+    };
+    const auto expected = values (source);
+
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+    auto settle = [&]
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            editor->timerCallback (PluginEditor::controlsTimer);
+            tick();
+            pumpFor (40);
+        }
+    };
+    settle();
+
+    struct Way { const char* name; std::function<void()> load; bool meterModeFollows; };
+    const Way ways[] {
+        { "host restore", [&] { processor->setStateInformation (bytes.getData(), (int) bytes.getSize()); }, false },
+        { "preset load", [&] { p.presetManager.loadPreset (presetRoot().getChildFile ("Between.K580Preset")); }, true },
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        for (auto* q : processor->getParameters())
+            q->setValueNotifyingHost (q->getDefaultValue());
+        settle();
+
+        way.load();
+        settle();
+        EXPECT_EQ (values (*processor), expected);
+        EXPECT_TRUE (p.lbStepSlider.isVisible());
+        EXPECT_EQ (p.lbStepSlider.getValue(), 7.0);
+        if (way.meterModeFollows)
+        {
+            EXPECT_TRUE (p.meterInButton.getToggleState());
+            EXPECT_FALSE (p.levelMeter.rmsMode);
+        }
+    }
+
+    // Automating one step switch after the other moves nothing else.
+    for (const char* id : { ControlIds::lbStep, ControlIds::lmbStep, ControlIds::hmbStep, ControlIds::hbStep })
+        for (const float on : { 0.0f, 1.0f })
+        {
+            SCOPED_TRACE (juce::String (id) + " " + juce::String (on));
+            auto before = values (*processor);
+            setPlain (id, on);
+            settle();
+            auto after = values (*processor);
+            const auto index = parameter (id).getParameterIndex();
+            EXPECT_EQ (after[(size_t) index], on);
+            after[(size_t) index] = before[(size_t) index];
+            EXPECT_EQ (after, before);
+        }
 }
 
 TEST_F (PanelBehaviour, TimerFollowsTheSwitchesOnlyWhereSomethingChanged)
@@ -565,8 +684,8 @@ TEST_F (PanelBehaviour, ABSlotsSwapWholeStatesLikeAPresetLoad)
     setExtra ("Second", ExtraKeys::presetName);
     setPlain (ControlIds::eq1Gain, -5.0f);
     click (centreOf (p.meterInButton));
-    setPlain (ControlIds::lbStep, 1.0f);
-    tick();
+    click (hitPoint (p.lbStepSwitch));
+    ASSERT_EQ (plainOf (ControlIds::lbStep), 1.0f);
     ASSERT_TRUE (pumpUntil ([&] { return plainOf (ControlIds::eq1Freq) == 100.0f; }));
 
     struct Expect { const char* name; float gain; bool peak, stepped; float frequency; };
@@ -725,19 +844,110 @@ TEST_F (PanelBehaviour, ThePanelPassesOnOnlyTheWheelNoControlUses)
     EXPECT_EQ (frame->wheelEvents, 3);
 
     // While the right button hunts, neither a band knob nor the host gets it.
-    const auto at = hitPoint (p.lmbGainSlider);
-    press (at, 0, right);
-    ASSERT_TRUE (p.huntingActive);
-    const double gain = p.lmbGainSlider.getValue();
-    wheel (at, 0.5f);
-    wheel (bareBackground(), 0.5f);
-    EXPECT_EQ (p.lmbGainSlider.getValue(), gain);
+    expectNoWheelWhileHunting (p);
     EXPECT_EQ (frame->wheelEvents, 3);
-    release (at, 0);
 
+    const auto at = hitPoint (p.lmbGainSlider);
+    const double gain = p.lmbGainSlider.getValue();
     EXPECT_TRUE (pumpUntil ([&] { return p.lmbGainSlider.isScrollWheelEnabled(); }));
     wheel (at, 0.5f);
     EXPECT_NE (p.lmbGainSlider.getValue(), gain);
+}
+
+TEST_F (PanelBehaviour, EveryThumbDragsFromEveryPositionAndTheValueBoxStillOpensOnAClick)
+{
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+
+    // Every control that shows a value box, at both ends of its range: a press on the box (where a
+    // slot's thumb stands at one end, the high-pass's at OFF) and a drag moves the value. The bands
+    // unstepped, so that no stepped selector lies over a frequency knob.
+    for (const char* id : { ControlIds::lbStep, ControlIds::lmbStep, ControlIds::hmbStep, ControlIds::hbStep })
+        setPlain (id, 0.0f);
+    tick();
+    int boxes = 0;
+    for (auto* child : p.getChildren())
+    {
+        auto* slider = dynamic_cast<MSlider*> (child);
+        if (slider == nullptr || ! slider->isVisible())
+            continue;
+        juce::Label* box = nullptr;
+        for (auto* c : slider->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (c); label != nullptr && label->isVisible())
+                box = label;
+        if (box == nullptr)
+            continue;
+        ++boxes;
+
+        for (const bool atMinimum : { true, false })
+        {
+            SCOPED_TRACE (slider->getName() + (atMinimum ? " at its minimum" : " at its maximum"));
+            slider->setValue (atMinimum ? slider->getMinimum() : slider->getMaximum(), juce::sendNotificationSync);
+            const double before = slider->getValue();
+
+            const auto at = hitPoint (*box);
+            press (at, 0, left);
+            for (int step = 1; step <= 6; ++step)
+                send (at.translated (0.0f, (atMinimum ? -10.0f : 10.0f) * (float) step), left);
+            release (at.translated (0.0f, atMinimum ? -60.0f : 60.0f), 0);
+
+            EXPECT_TRUE (atMinimum ? slider->getValue() > before : slider->getValue() < before) << slider->getValue();
+            EXPECT_FALSE (box->isBeingEdited());
+        }
+    }
+    EXPECT_EQ (boxes, 19);
+
+    // A click without a drag on a shown box opens it for typing; the value stays.
+    auto& hpf = p.hpfSlider;
+    hpf.setValue (hpf.getMinimum(), juce::sendNotificationSync);
+    auto* look = dynamic_cast<LAFs::SliderLAF*> (&hpf.getLookAndFeel());
+    ASSERT_NE (look, nullptr);
+    auto* box = look->getValueLabel();
+    ASSERT_NE (box, nullptr);
+    const auto at = hitPoint (*box);
+    hover (at, 0);
+    EXPECT_TRUE (pumpUntil ([&] { return box->getAlpha() >= 1.0f && box->isEditableOnSingleClick(); }));
+    click (at);
+    EXPECT_TRUE (box->isBeingEdited());
+    EXPECT_EQ (hpf.getValue(), hpf.getMinimum());
+    box->hideEditor (true);
+}
+
+TEST_F (PanelBehaviour, InTheWholeWindowAWheelTurnMovesAControlOnceAndReachesNobodyElse)
+{
+    // How far one turn moves the mix knob when nothing but the panel hears it.
+    auto& lone = openLonePanel();
+    K580_SKIP_WITHOUT_DISPLAY();
+    lone.mixSlider.setValue (50.0, juce::sendNotificationSync);
+    wheel (hitPoint (lone.mixSlider), 0.5f);
+    const double oneTurn = lone.mixSlider.getValue() - 50.0;
+    ASSERT_NE (oneTurn, 0.0);
+    frame.reset();
+    lonePanel.reset();
+
+    // The editor in the host's window: the knob moves that far once, and the host hears nothing.
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+    setPlain (ControlIds::mix, 50.0f);
+    wheel (hitPoint (p.mixSlider), 0.5f);
+    EXPECT_DOUBLE_EQ (p.mixSlider.getValue() - 50.0, oneTurn);
+    EXPECT_EQ (frame->wheelEvents, 0);
+
+    // What no control uses reaches the host once: bare panel, a switch, the editor's own button.
+    struct Unused { const char* what; juce::Point<float> at; };
+    const Unused unused[] { { "bare panel", bareBackground() }, { "switch", centreOf (p.bypassSwitch) },
+                            { "menu button", centreOf (editor->menuButton) } };
+    int expected = 0;
+    for (const auto& u : unused)
+    {
+        SCOPED_TRACE (u.what);
+        wheel (u.at, 0.5f);
+        EXPECT_EQ (frame->wheelEvents, ++expected);
+    }
+
+    // While the right button hunts, neither the band knob nor the host gets a turn.
+    expectNoWheelWhileHunting (p);
+    EXPECT_EQ (frame->wheelEvents, expected);
 }
 
 TEST_F (PanelBehaviour, HuntingEndsWhenThePressIsLostAndBlinksMeanwhile)

@@ -280,3 +280,65 @@ TEST_F (SpectrumDisplay, APanelOffScreenDrainsItsFifosWithoutAnalysing)
             window.removeFromDesktop();
     }
 }
+
+TEST_F (SpectrumDisplay, ShownAgainASpectrumShowsOnlyAudioFromWhileItIsShown)
+{
+    processor->prepareToPlay (44100.0, 512);
+    auto& w = open();
+    w.tick (*processor);   // takes the block size's FFT order
+    auto& spectrum = w.graph.getSpectrum();
+    if (spectrum.isInputHidden())
+        w.click (w.graph.getInButton());
+    if (spectrum.isOutputHidden())
+        w.click (w.graph.getOutButton());
+    ASSERT_FALSE (spectrum.isInputHidden());
+    ASSERT_FALSE (spectrum.isOutputHidden());
+    const auto loud = sine (1000.0, 44100.0, 0.5f);   // -6 dB
+
+    // Each way a spectrum leaves the screen, and comes back.
+    struct Way { const char* name; std::function<void (bool shown)> show; };
+    const Way ways[] {
+        { "its switches", [&] (bool shown)
+          {
+              if (spectrum.isInputHidden() == shown)
+                  w.click (w.graph.getInButton());
+              if (spectrum.isOutputHidden() == shown)
+                  w.click (w.graph.getOutButton());
+          } },
+        { "the panel", [&] (bool shown) { w.graph.setVisible (shown); } },
+        { "the window", [&] (bool shown) { w.setVisible (shown); } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        play (*processor, 8192, 512, loud);
+        w.tick (*processor);
+        ASSERT_GT (maxLevel (spectrum.getInputEngine()), -20.0f);
+        ASSERT_GT (maxLevel (spectrum.getOutputEngine()), -20.0f);
+
+        // Away: first the loud signal, then a long silence.
+        way.show (false);
+        play (*processor, 8192, 512, loud);
+        w.tick (*processor);
+        for (int i = 0; i < 30; ++i)
+        {
+            play (*processor, 512, 512, silence());
+            w.tick (*processor);
+        }
+
+        // Back: nothing is drawn before the first frame, and the first frame of silence is at the
+        // floor, with no peak from before falling out of it.
+        way.show (true);
+        EXPECT_EQ (inkPixels (spectrum), 0);
+        play (*processor, 8192, 512, silence());
+        w.tick (*processor);
+        EXPECT_FLOAT_EQ (maxLevel (spectrum.getInputEngine()), SpectAnalyserEngine::floorDb);
+        EXPECT_FLOAT_EQ (maxLevel (spectrum.getOutputEngine()), SpectAnalyserEngine::floorDb);
+
+        // And what plays now shows at once.
+        play (*processor, 8192, 512, loud);
+        w.tick (*processor);
+        EXPECT_GT (maxLevel (spectrum.getInputEngine()), -20.0f);
+    }
+}

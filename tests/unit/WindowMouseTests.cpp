@@ -109,3 +109,31 @@ TEST_F (WindowMouse, PlainDragMovesOnlyTheKnobAndItsParameter)
     EXPECT_GT (plainOf (ControlIds::mainOut), 1.0f);
     EXPECT_DOUBLE_EQ (p.trimOutSlider.getValue(), trim0);
 }
+
+TEST_F (WindowMouse, AutomationWhileShiftIsHeldMovesOnlyItsOwnKnob)
+{
+    // Shift held for something else (a capital letter in a name field) while the host automates an
+    // output knob: the link is for the user's drag only, so the other knob's parameter stays.
+    auto& p = editor->panel;
+    const float trim0 = plainOf (ControlIds::trimOut), main0 = plainOf (ControlIds::mainOut);
+    for (const int keys : { (int) ModifierKeys::shiftModifier, ModifierKeys::shiftModifier | ModifierKeys::altModifier })
+    {
+        SCOPED_TRACE (keys);
+        ModifierKeys::currentModifiers = ModifierKeys (keys);
+        for (const float step : { 1.0f, 2.0f, 3.0f })
+        {
+            setPlain (ControlIds::mainOut, main0 + step);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+        EXPECT_EQ (plainOf (ControlIds::trimOut), trim0);
+        setPlain (ControlIds::trimOut, trim0 - 2.0f);
+        setPlain (ControlIds::trimOut, trim0 - 3.0f);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        EXPECT_EQ (plainOf (ControlIds::mainOut), main0 + 3.0f);
+        EXPECT_EQ (plainOf (ControlIds::trimOut), trim0 - 3.0f);
+        EXPECT_DOUBLE_EQ (p.mainOutSlider.getValue(), main0 + 3.0);
+        setPlain (ControlIds::mainOut, main0);
+        setPlain (ControlIds::trimOut, trim0);
+    }
+    ModifierKeys::currentModifiers = ModifierKeys();
+}
