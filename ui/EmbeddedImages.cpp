@@ -156,12 +156,16 @@ namespace EmbeddedImages
         // Decodes an 8-bit RGBA, non-interlaced PNG straight into its halved form two rows at a
         // time, so no full-size buffer is ever allocated (a worker thread's malloc arena keeps its
         // top, which the C library does not trim, so a decoder's freed full-size buffers stay
-        // resident). An invalid image for anything else: the caller then decodes in full.
-        juce::Image decodeHalved (const void* data, int size, int frames, int& fullWidth, int& fullHeight)
+        // resident). `handled` is false for any other kind of picture, which the caller then
+        // decodes in full; a damaged one gives an invalid image with `handled` true, as JUCE's
+        // decoder, given a PNG cut short, fails inside the system libpng instead of returning.
+        juce::Image decodeHalved (const void* data, int size, int frames, int& fullWidth, int& fullHeight, bool& handled)
         {
+            handled = false;
             const auto* bytes = static_cast<const juce::uint8*> (data);
             if (size < 8 || png_sig_cmp (bytes, 0, 8) != 0)
                 return {};
+            handled = true;
 
             auto* png = png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
             auto* info = png != nullptr ? png_create_info_struct (png) : nullptr;
@@ -189,16 +193,23 @@ namespace EmbeddedImages
                 return true;
             };
 
-            if (readHeader() && depth == 8 && colourType == PNG_COLOR_TYPE_RGB_ALPHA && interlace == PNG_INTERLACE_NONE
-                && w > 0 && h > 0 && w < 65536 && h < 65536 && frames > 0 && (int) h % frames == 0)
+            const bool headerRead = readHeader();
+            handled = ! headerRead
+                   || (depth == 8 && colourType == PNG_COLOR_TYPE_RGB_ALPHA && interlace == PNG_INTERLACE_NONE
+                       && w > 0 && h > 0 && w < 65536 && h < 65536 && frames > 0 && (int) h % frames == 0);
+            if (headerRead && handled)
             {
                 const int width = (int) w, frameHeight = (int) h / frames;
                 result = juce::Image (juce::Image::ARGB, (width + 1) / 2, (frameHeight + 1) / 2 * frames, false,
                                       juce::SoftwareImageType());
                 rowBuffer.resize (4 * (size_t) width);
                 sums.resize (4 * (size_t) ((width + 1) / 2));
-                const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
-                if (readHalved (png, info, rowBuffer.data(), sums.data(), out, width, frameHeight, frames))
+                bool complete = false;
+                {
+                    const juce::Image::BitmapData out (result, juce::Image::BitmapData::writeOnly);
+                    complete = readHalved (png, info, rowBuffer.data(), sums.data(), out, width, frameHeight, frames);
+                }
+                if (complete)
                 {
                     fullWidth = width;
                     fullHeight = (int) h;
@@ -212,33 +223,35 @@ namespace EmbeddedImages
             png_destroy_read_struct (&png, &info, nullptr);
             return result;
         }
+    }
 
-        Picture decode (const void* data, int size, int frames, int reduction)
-        {
-            Picture picture;
-            picture.frames = juce::jmax (1, frames);
-            if (reduction >= 2)
-            {
-                picture.image = decodeHalved (data, size, picture.frames, picture.fullWidth, picture.fullHeight);
-                if (picture.isValid())
-                {
-                    picture.reduction = 2;
-                    return picture;
-                }
-            }
-
-            picture.image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
-            picture.fullWidth = picture.image.getWidth();
-            picture.fullHeight = picture.image.getHeight();
-            // A strip whose height does not divide into its frames stays whole: halving would
-            // blend neighbouring frames.
-            if (reduction >= 2 && picture.isValid() && picture.fullHeight % picture.frames == 0)
-            {
-                picture.image = halve (picture.image, picture.frames);
-                picture.reduction = 2;
-            }
+    Picture decode (const void* data, int size, int frames, int reduction)
+    {
+        Picture picture;
+        if (data == nullptr || size <= 0)
             return picture;
+        picture.frames = juce::jmax (1, frames);
+        if (reduction >= 2)
+        {
+            bool handled = false;
+            picture.image = decodeHalved (data, size, picture.frames, picture.fullWidth, picture.fullHeight, handled);
+            if (picture.isValid())
+                picture.reduction = 2;
+            if (handled)
+                return picture;
         }
+
+        picture.image = juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        picture.fullWidth = picture.image.getWidth();
+        picture.fullHeight = picture.image.getHeight();
+        // A strip whose height does not divide into its frames stays whole: halving would
+        // blend neighbouring frames.
+        if (reduction >= 2 && picture.isValid() && picture.fullHeight % picture.frames == 0)
+        {
+            picture.image = halve (picture.image, picture.frames);
+            picture.reduction = 2;
+        }
+        return picture;
     }
 
     juce::Image Picture::frame (int index) const
@@ -253,10 +266,11 @@ namespace EmbeddedImages
     {
         if (! frameImage.isValid() || fullWidth <= 0 || frameHeight() <= 0)
             return;
+
+        const float sx = area.getWidth() / (float) fullWidth, sy = area.getHeight() / (float) frameHeight();
         // The reduced frame covers the full one's area (plus up to one painted pixel of
         // transparency where a side was odd), so it lands where the full frame would.
-        const auto fit = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
-                             .getTransformToFit ({ 0.0f, 0.0f, (float) fullWidth, (float) frameHeight() }, area);
+        const auto fit = juce::AffineTransform::scale (sx, sy).translated (area.getX(), area.getY());
         g.drawImageTransformed (frameImage, juce::AffineTransform::scale ((float) reduction).followedBy (fit));
     }
 

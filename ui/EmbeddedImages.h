@@ -84,6 +84,10 @@ namespace EmbeddedImages
     int numDecoded();
     juce::int64 decodedBytes();
 
+    /** Decodes an embedded strip at a reduction without the store (a reduction of 2 falls back
+        to 1 for a strip whose height does not divide into its frames). */
+    Picture decode (const void* data, int size, int frames, int reduction);
+
     /** A decoded picture's reduced form, each 2x2 block of each frame averaged (transparent
         beyond odd edges): what the store makes of a picture it cannot halve while decoding. */
     juce::Image halve (const juce::Image& strip, int frames);
