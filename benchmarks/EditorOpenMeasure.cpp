@@ -113,6 +113,18 @@ int main (int argc, char** argv)
         secondEditor.reset();
         second.reset();
 
+        // The first window made twice as large: art held at half resolution is decoded in full.
+        if (firstHeight <= 0)
+        {
+            const double small = residentMegabytes();
+            const auto t0 = std::chrono::steady_clock::now();
+            editor->setSize (744, 1378);
+            juce::ignoreUnused (editor->createComponentSnapshot (editor->getLocalBounds()));
+            std::printf ("first window grown to 744 x 1378, to its first paint: %.1f ms, %.1f MB more (%.1f MB of pixels)\n",
+                         millisecondsSince (t0), residentMegabytes() - small, (double) EmbeddedImages::decodedBytes() / 1.0e6);
+            editor->setSize (372, 689);
+        }
+
         // Load: the window on the desktop, audio in real time on another thread, the message loop
         // running the timers and repaints.
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr && loadSeconds > 0.0)

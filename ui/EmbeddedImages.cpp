@@ -40,20 +40,38 @@ namespace EmbeddedImages
             {
                 const juce::ScopedLock sl (lock);
                 const auto it = pictures.find (data);
-                if (it == pictures.end() || ! serves (it->second, frames, reduction))
+                if (it == pictures.end() || ! serves (it->second.picture, frames, reduction))
                     return std::nullopt;
-                return it->second;
+                return it->second.picture;
+            }
+
+            bool holdsReduced (const void* data)
+            {
+                const juce::ScopedLock sl (lock);
+                const auto it = pictures.find (data);
+                return it != pictures.end() && it->second.picture.reduction > 1;
+            }
+
+            // Every picture held at half resolution, as sources asking for it in full.
+            std::vector<Source> reducedInFull()
+            {
+                const juce::ScopedLock sl (lock);
+                std::vector<Source> sources;
+                for (const auto& [data, held] : pictures)
+                    if (held.picture.reduction > 1)
+                        sources.push_back ({ data, held.size, held.picture.frames, 1 });
+                return sources;
             }
 
             // Keeps the finer of what is held and the new picture; returns what is kept.
-            Picture add (const void* data, const Picture& picture)
+            Picture add (const void* data, int size, const Picture& picture)
             {
                 const juce::ScopedLock sl (lock);
-                auto [it, inserted] = pictures.emplace (data, picture);
-                if (! inserted && picture.isValid()
-                    && (! it->second.isValid() || picture.reduction < it->second.reduction))
-                    it->second = picture;
-                return it->second;
+                auto [it, inserted] = pictures.emplace (data, Held { picture, size });
+                auto& held = it->second.picture;
+                if (! inserted && picture.isValid() && (! held.isValid() || picture.reduction < held.reduction))
+                    held = picture;
+                return held;
             }
 
             int size()
@@ -66,9 +84,9 @@ namespace EmbeddedImages
             {
                 const juce::ScopedLock sl (lock);
                 juce::int64 total = 0;
-                for (const auto& [data, picture] : pictures)
-                    if (picture.isValid())
-                        total += (juce::int64) picture.image.getWidth() * picture.image.getHeight() * 4;
+                for (const auto& [data, held] : pictures)
+                    if (held.picture.isValid())
+                        total += (juce::int64) held.picture.image.getWidth() * held.picture.image.getHeight() * 4;
                 return total;
             }
 
@@ -83,8 +101,9 @@ namespace EmbeddedImages
             JUCE_DECLARE_SINGLETON (Store, false)
 
         private:
+            struct Held { Picture picture; int size; };
             juce::CriticalSection lock;
-            std::map<const void*, Picture> pictures;
+            std::map<const void*, Held> pictures;
         };
 
         JUCE_IMPLEMENT_SINGLETON (Store)
@@ -355,7 +374,16 @@ namespace EmbeddedImages
         auto& store = *Store::getInstance();
         if (auto held = store.find (data, frames, reduction))
             return *held;
-        return store.add (data, decode (data, size, frames, reduction));
+
+        // The first paint that needs a picture in full is a window grown past half the painted
+        // size: it will ask for the rest too, so all of it is decoded now, several at a time.
+        if (reduction == 1 && store.holdsReduced (data))
+        {
+            preload (store.reducedInFull());
+            if (auto held = store.find (data, frames, reduction))
+                return *held;
+        }
+        return store.add (data, size, decode (data, size, frames, reduction));
     }
 
     juce::Image get (const void* data, int size)
@@ -389,7 +417,7 @@ namespace EmbeddedImages
             t.join();
 
         for (size_t i = 0; i < wanted.size(); ++i)
-            store.add (wanted[i].data, decoded[i]);
+            store.add (wanted[i].data, wanted[i].size, decoded[i]);
 
         if (! wanted.empty())
             HeapTrim::releaseUnusedHeap();

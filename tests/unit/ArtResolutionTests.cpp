@@ -213,6 +213,22 @@ TEST (ArtStore, KeepsOneResolutionPerPictureAndNeverGoesCoarser)
     EXPECT_EQ (EmbeddedImages::numDecoded(), before + 1);
 }
 
+TEST (ArtStore, OnePictureAskedForInFullBringsTheOthersInFullToo)
+{
+    juce::Image strip (juce::Image::ARGB, 4, 4, true, juce::SoftwareImageType());
+    strip.setPixelAt (1, 2, juce::Colours::blue);
+    static const auto first = pngOf (strip), second = pngOf (strip.rescaled (8, 8));
+    ASSERT_EQ (EmbeddedImages::get (first.getData(), (int) first.getSize(), 1, 2).reduction, 2);
+    ASSERT_EQ (EmbeddedImages::get (second.getData(), (int) second.getSize(), 2, 2).reduction, 2);
+    const int held = EmbeddedImages::numDecoded();
+
+    EXPECT_EQ (EmbeddedImages::get (first.getData(), (int) first.getSize(), 1, 1).reduction, 1);
+    const auto other = EmbeddedImages::get (second.getData(), (int) second.getSize(), 2, 2);
+    EXPECT_EQ (other.reduction, 1);
+    EXPECT_EQ (other.image.getBounds(), juce::Rectangle<int> (0, 0, 8, 8));
+    EXPECT_EQ (EmbeddedImages::numDecoded(), held);
+}
+
 TEST (ArtStore, ReductionFollowsTheDevicePixelsPerPaintedPixel)
 {
     struct Case { float height, displayScale; int reduction; };
@@ -315,4 +331,18 @@ TEST_F (EditorArtwork, WindowOpenedAtTwiceTheSizeDecodesInFull)
         EXPECT_EQ (look->getStripReduction(), 1) << look->getStyle();
     shot();
     EXPECT_EQ (EmbeddedImages::decodedBytes(), decoded);   // the first paint decodes nothing more
+}
+
+TEST_F (EditorArtwork, InstancesWithoutAWindowDecodeNothing)
+{
+    const int before = EmbeddedImages::numDecoded();
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    PluginProcessor second;
+    second.setStateInformation (state.getData(), (int) state.getSize());
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    second.prepareToPlay (48000.0, 256);
+    second.processBlock (buffer, midi);
+    EXPECT_EQ (EmbeddedImages::numDecoded(), before);
 }
