@@ -183,6 +183,9 @@ TEST (ArtHalving, HalfDrawnAtHalfSizeIsTheFullDrawnThere)
         SCOPED_TRACE (frame);
         const auto a = drawnInto (96, 96, [&] (juce::Graphics& g) { fullKnob.drawFrame (g, fullKnob.frame (frame), spot); });
         const auto b = drawnInto (96, 96, [&] (juce::Graphics& g) { halfKnob.drawFrame (g, halfKnob.frame (frame), spot); });
+        // In full, a frame is drawn exactly as JUCE draws it stretched there.
+        const auto plain = drawnInto (96, 96, [&] (juce::Graphics& g) { g.drawImage (fullKnob.frame (frame), spot); });
+        EXPECT_TRUE (samePixels (a, plain));
         const auto d = compare (a, b);
         EXPECT_LE (d.largest, 96);   // a frame one painted pixel off differs by 150 and more
         EXPECT_LT (d.share, 0.5);
