@@ -4,7 +4,11 @@
 // what a second instance's window adds; and, with a window on the desktop and audio running in
 // real time on another thread, the share of one core the message thread uses.
 //
-//     k580_editor_measure [seconds of the load run, default 10]
+//     k580_editor_measure [seconds of the load run, default 10] [height of the first window]
+//
+// With a height (e.g. 1378 for the double-size window) the process's first window opens at that
+// size, as a host restoring a session saved with a larger window does; the warm and load runs
+// then use that size too.
 //
 // Needs a display for the load run (e.g. xvfb-run -a -s "-screen 0 1920x1080x24").
 
@@ -61,6 +65,7 @@ namespace
 int main (int argc, char** argv)
 {
     const double loadSeconds = argc > 1 ? juce::String (argv[1]).getDoubleValue() : 10.0;
+    const int firstHeight = argc > 2 ? juce::String (argv[2]).getIntValue() : 0;
 
     installLoggingXErrorHandler();
     juce::ScopedJuceInitialiser_GUI gui;
@@ -70,12 +75,19 @@ int main (int argc, char** argv)
 
     {
         auto processor = std::make_unique<PluginProcessor>();
+        if (firstHeight > 0)
+        {
+            processor->setExtraValue (juce::roundToInt (firstHeight * 372.0 / 689.0), ExtraKeys::windowWidth, extraType);
+            processor->setExtraValue (firstHeight, ExtraKeys::windowHeight, extraType);
+        }
         const double before = residentMegabytes();
 
         std::unique_ptr<PluginEditor> editor;
         const double cold = openAndPaint (*processor, editor);
         const double withWindow = residentMegabytes();
-        std::printf ("cold open to first paint: %.1f ms (%d images decoded)\n", cold, EmbeddedImages::numDecoded());
+        std::printf ("cold open to first paint at %d x %d: %.1f ms (%d images decoded, %.1f MB of pixels)\n",
+                     editor->getWidth(), editor->getHeight(), cold, EmbeddedImages::numDecoded(),
+                     (double) EmbeddedImages::decodedBytes() / 1.0e6);
         std::printf ("memory the first window adds: %.1f MB (process %.1f MB)\n", withWindow - before, withWindow);
 
         editor.reset();
@@ -100,6 +112,18 @@ int main (int argc, char** argv)
                      secondProcessorOnly - oneWindow, residentMegabytes() - secondProcessorOnly);
         secondEditor.reset();
         second.reset();
+
+        // The first window made twice as large: art held at half resolution is decoded in full.
+        if (firstHeight <= 0)
+        {
+            const double small = residentMegabytes();
+            const auto t0 = std::chrono::steady_clock::now();
+            editor->setSize (744, 1378);
+            juce::ignoreUnused (editor->createComponentSnapshot (editor->getLocalBounds()));
+            std::printf ("first window grown to 744 x 1378, to its first paint: %.1f ms, %.1f MB more (%.1f MB of pixels)\n",
+                         millisecondsSince (t0), residentMegabytes() - small, (double) EmbeddedImages::decodedBytes() / 1.0e6);
+            editor->setSize (372, 689);
+        }
 
         // Load: the window on the desktop, audio in real time on another thread, the message loop
         // running the timers and repaints.

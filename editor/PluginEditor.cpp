@@ -60,19 +60,28 @@ bool PluginEditor::isEmbeddedTypefaceInstalled()
     return EmbeddedFaceHolder::getInstanceWithoutCreating() != nullptr;
 }
 
-bool PluginEditor::preloadArtwork()
+bool PluginEditor::preloadArtwork (PluginProcessor& p)
 {
-    // What the first paint shows: the panel, its glows, every lit strip and every button strip.
-    // A window opened later finds all of it decoded.
+    // What the first paint shows: the panel, its glows, every lit strip and every button strip,
+    // the large ones at the resolution the window will draw them (its stored height on the main
+    // display; a guess the first paint corrects). A window opened later finds all of it decoded.
+    const float storedHeight = extraFloat (p, ExtraKeys::windowHeight);
+    const float height = std::isfinite (storedHeight) && storedHeight > 1.0f ? storedHeight : designHeight;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const float scale = (display != nullptr ? (float) display->scale : 1.0f) * juce::Desktop::getInstance().getGlobalScaleFactor();
+    const int reduction = EmbeddedImages::reductionForWindow (height, scale);
+
     std::vector<EmbeddedImages::Source> sources {
-        { BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize },
-        { BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize }, { BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize },
-        { BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize }, { BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize },
+        { BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize, 1, reduction },
+        { BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize, 1, reduction },
+        { BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize, 1, reduction },
+        { BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize, 1, reduction },
+        { BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize, 1, reduction },
         { BinaryData::PCT_hpf_hammer_mode_hold_png, BinaryData::PCT_hpf_hammer_mode_hold_pngSize },
     };
     for (int style = 1; style <= 19; ++style)
         if (const auto s = LAFs::SliderLAF::stripFor (style, true); s.data != nullptr)
-            sources.push_back ({ s.data, s.size });
+            sources.push_back ({ s.data, s.size, s.frames, reduction });
     for (int style : { 2, 3, 4, 5, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 24, 25, 26, 27 })
         if (const auto s = LAFs::ButtonLAF::stripFor (style); s.data != nullptr)
             sources.push_back ({ s.data, s.size });
@@ -94,6 +103,7 @@ const std::array<PluginEditor::ButtonRow, 3>& PluginEditor::buttonTable()
 //==============================================================================
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p),
+      artworkPreloaded (preloadArtwork (p)),
       stateHadNoSettings (! PluginProcessor::stateHasExtra (p.getValueTreeState())),
       panel (p),
       aboutWindow (p),

@@ -100,11 +100,11 @@ public:
     static bool isEmbeddedTypefaceInstalled();
 
 private:
-    static bool preloadArtwork();
+    static bool preloadArtwork (PluginProcessor&);
 
     // First of all members: the artwork every look-and-feel below takes is decoded here, several
     // images at a time, before any of them asks for its own.
-    bool artworkPreloaded = preloadArtwork();
+    bool artworkPreloaded;
 
     // Whether the state came without settings, read before the members below write theirs (the
     // analyser panel stores its level range when none is stored).

@@ -147,8 +147,6 @@ PluginGUI::PluginGUI (PluginProcessor& p)
       levelMeter ([&p] { return p.getRmsLevel (0); }, [&p] { return p.getPeakLevel (0); },
                   [&p] { return p.getRmsLevel (1); }, [&p] { return p.getPeakLevel (1); })
 {
-    backgroundImage = EmbeddedImages::get (BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize);
-
     addMouseListener (this, true);
 
     startTimer (controlsTimer, 100);
@@ -241,11 +239,6 @@ PluginGUI::PluginGUI (PluginProcessor& p)
         buttonClicked (s);
 
     applyLabelVisibility();
-
-    bandOverlayImages = { EmbeddedImages::get (BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize),
-                          EmbeddedImages::get (BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize),
-                          EmbeddedImages::get (BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize),
-                          EmbeddedImages::get (BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize) };
 
     addAndMakeVisible (presetManager);
 }
@@ -432,8 +425,7 @@ void PluginGUI::resized()
 void PluginGUI::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, area, juce::RectanglePlacement::stretchToFit);
+    background.draw (g, area);
 
     // A band that is switched off glows red, brighter the higher its gain.
     for (int band = 1; band <= 4; ++band)
@@ -441,11 +433,9 @@ void PluginGUI::paint (juce::Graphics& g)
         auto b = bandFor (band);
         if (b.bandSwitch.getToggleState())
             continue;
-        const auto& overlay = bandOverlayImages[(size_t) (4 - band)];
         const auto proportion = (float) b.gain.valueToProportionOfLength (b.gain.getValue());
         g.setOpacity (0.4f + 0.6f * proportion);
-        if (overlay.isValid())
-            g.drawImage (overlay, area, juce::RectanglePlacement::stretchToFit);
+        bandOverlays[(size_t) (4 - band)].draw (g, area);
         g.setOpacity (1.0f);
     }
 }

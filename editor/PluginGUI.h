@@ -10,12 +10,15 @@
 #include "editor/IOMeter.h"
 #include "editor/MSlider.h"
 #include "editor/MToggleButton.h"
+#include "ui/EmbeddedImages.h"
 #include "ui/SliderLAF.h"
 #include "editor/SliderLinker.h"
 #include "engine/ControlIds.h"
 #include "presets/MPresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <BinaryData.h>
 
 #include <array>
 #include <cstdint>
@@ -99,7 +102,7 @@ private:
     PluginProcessor* pluginProcessor;
 
 public:
-    juce::Image backgroundImage;
+    EmbeddedImages::StretchedPicture background { BinaryData::_K580_background_png, BinaryData::_K580_background_pngSize };
 
     LAFs::ButtonLAF typeButtonLookAndFeel { 0, false };
 
@@ -215,7 +218,9 @@ public:
     LAFs::ButtonLAF copyLookAndFeel { 17, true };
     MToggleButton copyButton;
 
-    std::array<juce::Image, 4> bandOverlayImages;   // HB, HMB, LMB, LB
+    std::array<EmbeddedImages::StretchedPicture, 4> bandOverlays { {   // HB, HMB, LMB, LB
+        { BinaryData::xOVER1_png, BinaryData::xOVER1_pngSize }, { BinaryData::xOVER2_png, BinaryData::xOVER2_pngSize },
+        { BinaryData::xOVER3_png, BinaryData::xOVER3_pngSize }, { BinaryData::xOVER4_png, BinaryData::xOVER4_pngSize } } };
     MToggleButton dumpInfoButton;
 
 private:

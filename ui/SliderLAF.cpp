@@ -73,7 +73,7 @@ namespace LAFs
     SliderLAF::SliderLAF (int styleNumber)
         : style (styleNumber), valueFont (juce::Font (17.0f))
     {
-        loadFilmStrip();
+        loadFilmStrip (reductionWanted);
     }
 
     SliderLAF::~SliderLAF()
@@ -93,16 +93,16 @@ namespace LAFs
         }
     }
 
-    void SliderLAF::loadFilmStrip()
+    void SliderLAF::loadFilmStrip (int reduction)
     {
         const auto source = stripFor (style, imageVariant != 0);
         frameCount = source.frames;
-        stripImage = source.data != nullptr ? EmbeddedImages::get (source.data, source.size) : juce::Image();
+        strip = source.data != nullptr ? EmbeddedImages::get (source.data, source.size, juce::jmax (1, frameCount), reduction)
+                                       : EmbeddedImages::Picture();
         frames.clearQuick();
-        const int frameHeight = stripImage.isValid() && frameCount > 0 ? stripImage.getHeight() / frameCount : 0;
-        if (frameHeight > 0)
+        if (strip.isValid() && frameCount > 0 && strip.image.getHeight() / frameCount > 0)
             for (int i = 0; i < frameCount; ++i)
-                frames.add (stripImage.getClippedImage ({ 0, i * frameHeight, stripImage.getWidth(), frameHeight }));
+                frames.add (strip.frame (i));
     }
 
     void SliderLAF::setImageGeometry (float w, float h, float iw, float ih, float cx, float cy)
@@ -197,9 +197,9 @@ namespace LAFs
             startTimer (setUpTimer, 1);
         }
 
-        const auto& first = frames.isEmpty() ? juce::Image() : frames.getReference (0);
+        // Proportions from the strip as painted, whatever resolution it is held at.
         const float wI = imageWidth;
-        const float hI = first.isValid() ? wI * (float) first.getHeight() / (float) first.getWidth() : 0.0f;
+        const float hI = ! frames.isEmpty() && strip.fullWidth > 0 ? wI * (float) strip.frameHeight() / (float) strip.fullWidth : 0.0f;
         if (centreX > 0.0f || centreY > 0.0f || imageWidth > 0.0f || imageHeight > 0.0f)
             imageBounds = { centreX - wI * 0.5f, pictureLift() * centreY - hI * 0.5f, wI, hI };
         else
@@ -207,8 +207,15 @@ namespace LAFs
 
         const int i = juce::roundToInt ((float) (frameCount - 1) * sliderPos);
         lastFrameIndex = i;
+        if (! juce::isPositiveAndBelow (i, frames.size()))
+            return;
+
+        // A window grown past half the painted size wants the full strip: fetched once, here.
+        reductionWanted = EmbeddedImages::reductionFor (EmbeddedImages::drawScale (g, strip, imageBounds));
+        if (reductionWanted < strip.reduction)
+            loadFilmStrip (reductionWanted);
         if (juce::isPositiveAndBelow (i, frames.size()))
-            g.drawImage (frames.getReference (i), imageBounds, juce::RectanglePlacement::stretchToFit);
+            strip.drawFrame (g, frames.getReference (i), imageBounds);
     }
 
     juce::Label* SliderLAF::createSliderTextBox (juce::Slider& slider)
@@ -353,7 +360,7 @@ namespace LAFs
     void SliderLAF::setImageVariant (bool lit)
     {
         imageVariant = lit ? 1 : 0;
-        loadFilmStrip();
+        loadFilmStrip (reductionWanted);
         if (auto* slider = attachedSlider.getComponent())
             slider->repaint();
     }

@@ -5,6 +5,8 @@
 // under the control and fades it in on hover, and picks the fine-drag mode at each press.
 // Message thread only.
 
+#include "ui/EmbeddedImages.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -70,7 +72,8 @@ namespace LAFs
         int getStyle() const noexcept                          { return style; }
         int getFrameCount() const noexcept                     { return frameCount; }
         int getLastFrameIndex() const noexcept                 { return lastFrameIndex; }
-        const juce::Image& getStripImage() const noexcept      { return stripImage; }
+        const juce::Image& getStripImage() const noexcept      { return strip.image; }
+        int getStripReduction() const noexcept                 { return strip.reduction; }
         const juce::Image& getFrame (int index) const noexcept { return frames.getReference (index); }
         juce::Rectangle<float> getImageBounds() const noexcept { return imageBounds; }
         juce::Label* getValueLabel() const noexcept            { return valueLabel.getComponent(); }
@@ -80,7 +83,7 @@ namespace LAFs
         int frameIndexFor (float sliderPos) const noexcept;
 
     private:
-        void loadFilmStrip();
+        void loadFilmStrip (int reduction);
         void attachTo (juce::Slider& slider);
         void applyTextBox();
         void startFadeIn();
@@ -92,7 +95,8 @@ namespace LAFs
         bool valueLabelEnabled = true;
         int frameCount = 0;
         juce::Array<juce::Image> frames;
-        juce::Image stripImage;
+        EmbeddedImages::Picture strip;
+        int reductionWanted = 2;   // the coarsest the last paint could show
         juce::Rectangle<float> imageBounds;
         float width = 90.0f, height = 90.0f;
         float imageWidth = 0.0f, imageHeight = 0.0f, centreX = 0.0f, centreY = 0.0f;

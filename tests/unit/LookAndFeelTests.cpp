@@ -129,8 +129,8 @@ TEST (SliderLAF, PictureIsLiftedToLeaveRoomForTheValueBox)
 TEST (SliderLAF, DarkVariantShowsTheSameFrameFromTheDarkStrip)
 {
     SliderHarness h (6);
-    const auto lit = h.laf.getStripImage();
     const int frame = h.frameAt (5.0);
+    const auto lit = h.laf.getStripImage();   // as painted: the resolution this size needs
     h.laf.setImageVariant (false);
     EXPECT_NE (h.laf.getStripImage().getPixelData(), lit.getPixelData());
     EXPECT_EQ (h.laf.getStripImage().getBounds(), lit.getBounds());
