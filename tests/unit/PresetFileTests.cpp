@@ -146,6 +146,7 @@ TEST_F (PresetFiles, AllPresetsRewriteTouchesOnlyPresetsWithSettings)
 
     const auto before = snapshot();
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
 
     const auto after = snapshot();
     for (const auto& [path, bytes] : before)
@@ -163,6 +164,7 @@ TEST_F (PresetFiles, AllPresetsRewriteTouchesOnlyPresetsWithSettings)
 
     const auto inode = inodeOf (root.getChildFile ("Sub/A.K580Preset"));
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
     EXPECT_EQ (inodeOf (root.getChildFile ("Sub/A.K580Preset")), inode);
 }
 
@@ -295,6 +297,7 @@ TEST_F (PresetFiles, SymlinkLoopIsListedOnce)
                                                   sub.getChildFile ("A.K580Preset") }));
 
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
     EXPECT_EQ (entryOf (sub.getChildFile ("A.K580Preset"), ExtraKeys::globalLabels), "2");
     EXPECT_TRUE (sub.getChildFile ("loop").isSymbolicLink());
 }
