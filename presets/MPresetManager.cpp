@@ -136,8 +136,10 @@ MPresetManager::MPresetManager (PluginProcessor& p)
 
     deletePanel.onConfirm = [this]
     {
-        deleteSelected();
-        deletePanel.setVisible (false);
+        if (pendingDelete != nullptr)
+            deleteSelected();
+        else
+            deletePanel.setVisible (false);
     };
     deletePanel.onCancel = [this]
     {

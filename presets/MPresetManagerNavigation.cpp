@@ -132,6 +132,8 @@ void MPresetManager::revealFile (const juce::File& entry)
 
 void MPresetManager::folderSelected (const juce::File& folder)
 {
+    // A question or name entry belongs to what was shown when it opened.
+    hidePanels();
     const bool favourites = folder == favouritesFolder;
 
     if (favourites)

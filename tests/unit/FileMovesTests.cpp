@@ -3,10 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedTmpfs.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
+    juce::File setpriv()  { return juce::File ("/usr/bin/setpriv"); }
+
+    /** Runs one disabled test of this binary as the unprivileged user (root may write anything)
+        with the entry to delete in the environment; returns what it printed as its outcome. */
+    juce::String runUnprivileged (const juce::String& test, const juce::File& entry)
+    {
+        ::setenv ("K580_TRASH_ENTRY", entry.getFullPathName().toRawUTF8(), 1);
+        juce::ChildProcess child;
+        const bool started = child.start (juce::StringArray {
+            setpriv().getFullPathName(), "--reuid=65534", "--regid=65534", "--clear-groups",
+            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+            "--gtest_also_run_disabled_tests", "--gtest_filter=" + test });
+        const auto output = started ? child.readAllProcessOutput() : juce::String();
+        ::unsetenv ("K580_TRASH_ENTRY");
+
+        if (! output.contains ("[  PASSED  ] 1 test"))
+            return output;
+
+        return output.fromFirstOccurrenceOf ("outcome: ", false, false).upToFirstOccurrenceOf (";", false, false);
+    }
+
     class FileMovesTest : public ::testing::Test
     {
     protected:
@@ -102,23 +126,18 @@ TEST_F (FileMovesTest, NoTrashMeansNothingIsDeleted)
     EXPECT_EQ (preset.loadFileAsString(), "a");
     folder.getChildFile ("share").deleteFile();
 
-    // A trash on another file system: the kernel refuses the rename, nothing is copied.
-    char shmTemplate[] = "/dev/shm/k580-trash-XXXXXX";
-    if (::mkdtemp (shmTemplate) != nullptr)
+    // A file system whose top folder takes no trash (read-only to this user): nothing is moved or
+    // copied, and the caller learns that no trash could take the entry.
+    const ScopedTmpfs volume (folder.getChildFile ("volume"), "1m");
+    if (volume.ok() && setpriv().existsAsFile())
     {
-        struct stat a {}, b {};
-        ::stat (shmTemplate, &a);
-        ::stat (folder.getFullPathName().toRawUTF8(), &b);
-
-        if (a.st_dev != b.st_dev)
-        {
-            SpecialFolders::setTrashFolderOverride (juce::File (shmTemplate).getChildFile ("Trash"));
-            EXPECT_TRUE (FileMoves::moveToTrash (preset).failed());
-            EXPECT_EQ (preset.loadFileAsString(), "a");
-            EXPECT_TRUE (juce::File (shmTemplate).getChildFile ("Trash/info").findChildFiles (juce::File::findFiles, false).isEmpty());
-        }
-
-        juce::File (shmTemplate).deleteRecursively();
+        const auto onVolume = write ("volume/Sub/A.K580Preset", "a");
+        ::chmod (folder.getChildFile ("volume").getFullPathName().toRawUTF8(), 0555);
+        ::chown (folder.getChildFile ("volume/Sub").getFullPathName().toRawUTF8(), 65534, 65534);
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+        EXPECT_EQ (runUnprivileged ("FileMovesChild.DISABLED_NoTrashOnAReadOnlyTopFolder", onVolume), "no trash");
+        EXPECT_EQ (onVolume.loadFileAsString(), "a");
+        EXPECT_EQ (folder.getChildFile ("volume").findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
     }
 
     EXPECT_TRUE (FileMoves::moveToTrash (folder.getChildFile ("missing")).failed());
@@ -155,4 +174,101 @@ TEST (SpecialFolders, ConfigurationAndTrashFollowTheXdgVariables)
 
     if (savedConfig != nullptr) ::setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1); else ::unsetenv ("XDG_CONFIG_HOME");
     if (savedData != nullptr) ::setenv ("XDG_DATA_HOME", oldData.toRawUTF8(), 1); else ::unsetenv ("XDG_DATA_HOME");
+}
+
+// Runs only in the unprivileged child that NoTrashMeansNothingIsDeleted starts.
+TEST (FileMovesChild, DISABLED_NoTrashOnAReadOnlyTopFolder)
+{
+    const auto* path = std::getenv ("K580_TRASH_ENTRY");
+    ASSERT_NE (path, nullptr);
+    SpecialFolders::setTrashFolderOverride (juce::File ("/nonexistent-k580-home/Trash"));
+    bool noTrash = false;
+    const auto result = FileMoves::moveToTrash (juce::File (path), &noTrash);
+    std::printf ("outcome: %s;\n", result.wasOk() ? "moved" : noTrash ? "no trash" : "refused");
+    std::fflush (stdout);
+}
+
+TEST_F (FileMovesTest, AnotherFileSystemUsesItsOwnTrash)
+{
+    const ScopedTmpfs volume (folder.getChildFile ("volume"), "1m");
+    if (! volume.ok())
+        GTEST_SKIP() << "no second file system can be mounted here";
+
+    const auto top = folder.getChildFile ("volume");
+    const auto uid = juce::String ((int) ::geteuid());
+
+    struct Case { const char* setUp; const char* trash; const char* recorded; };
+    const Case cases[] = {
+        { "none",         ".Trash-",  "Sub/A.K580Preset" },   // made on first use
+        { "sticky",       ".Trash/",  "Sub/A.K580Preset" },   // the administrator's shared trash
+        { "not sticky",   ".Trash-",  "Sub/A.K580Preset" },   // unsafe: another user could read it
+        { "link",         ".Trash-",  "Sub/A.K580Preset" },   // a link is never a trash
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.setUp);
+        for (const auto& f : top.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            f.isSymbolicLink() ? (void) f.deleteFile() : (void) f.deleteRecursively();
+
+        const juce::String setUp (c.setUp);
+        const auto shared = top.getChildFile (".Trash");
+        if (setUp == "sticky" || setUp == "not sticky")
+        {
+            ASSERT_TRUE (shared.createDirectory().wasOk());
+            ::chmod (shared.getFullPathName().toRawUTF8(), setUp == "sticky" ? 01777 : 0777);
+        }
+        if (setUp == "link")
+        {
+            ASSERT_TRUE (top.getChildFile ("elsewhere").createDirectory().wasOk());
+            ::chmod (top.getChildFile ("elsewhere").getFullPathName().toRawUTF8(), 01777);
+            ASSERT_TRUE (top.getChildFile ("elsewhere").createSymbolicLink (shared, false));
+        }
+
+        const auto entry = write ("volume/Sub/A.K580Preset", "a");
+        ASSERT_TRUE (FileMoves::moveToTrash (entry).wasOk());
+        EXPECT_FALSE (entry.exists());
+
+        const auto trashFolder = top.getChildFile (juce::String (c.trash) + uid);
+        EXPECT_EQ (trashFolder.getChildFile ("files/A.K580Preset").loadFileAsString(), "a");
+        EXPECT_TRUE (trashFolder.getChildFile ("info/A.K580Preset.trashinfo").loadFileAsString()
+                         .contains ("\nPath=" + juce::String (c.recorded) + "\n"));
+
+        struct stat st {};
+        ASSERT_EQ (::lstat (trashFolder.getFullPathName().toRawUTF8(), &st), 0);
+        EXPECT_TRUE (S_ISDIR (st.st_mode));
+        EXPECT_EQ (st.st_mode & 0777, 0700u);
+        EXPECT_FALSE (trash.exists());   // the home trash is on another file system
+        EXPECT_TRUE (top.getChildFile ("elsewhere").findChildFiles (juce::File::findFiles, true, "*").isEmpty());
+    }
+}
+
+TEST_F (FileMovesTest, NamesAreTrashEntriesAndNeverShortcuts)
+{
+    // JUCE reads "~x" as a home folder and "/x" as an absolute path; a trash entry is named as it is.
+    const auto home = folder.getChildFile ("home");
+    ASSERT_TRUE (home.createDirectory().wasOk());
+    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto savedDirectory = juce::File::getCurrentWorkingDirectory();
+    home.setAsCurrentWorkingDirectory();
+
+    const char* const names[] = { "~x", "~", "-x", ".x", "x:y", "a\\b", " spaced ", "new\nline", "~x.K580Preset" };
+
+    for (const auto* name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto entry = juce::File (folder.getFullPathName() + "/Presets/" + name);
+        ASSERT_TRUE (entry.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (entry.replaceWithText ("bytes"));
+
+        ASSERT_TRUE (FileMoves::moveToTrash (entry).wasOk());
+        EXPECT_FALSE (entry.exists());
+        EXPECT_EQ (juce::File (trash.getFullPathName() + "/files/" + name).loadFileAsString(), "bytes");
+        EXPECT_TRUE (juce::File (trash.getFullPathName() + "/info/" + name + ".trashinfo").existsAsFile());
+    }
+
+    savedDirectory.setAsCurrentWorkingDirectory();
+    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
+    EXPECT_TRUE (home.findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/StateBlob.h"
 #include "support/DiskFaults.h"
+#include "support/ScopedTmpfs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -557,7 +558,7 @@ TEST_F (PresetFileOps, APathComponentThatIsAFileIsNoFolder)
                                                  { "New Folder", "Could not create the folder." } }));
 }
 
-TEST_F (PresetFileOps, NoTrashMeansNothingIsDeleted)
+TEST_F (PresetFileOps, NoTrashMeansNothingIsDeletedWithoutASecondAnswer)
 {
     put ("Sub/A.K580Preset");
     openBrowser ("Sub");
@@ -569,25 +570,56 @@ TEST_F (PresetFileOps, NoTrashMeansNothingIsDeleted)
     clickRow ("Sub/A.K580Preset");
     window->click (manager->getDeleteButton());
     window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (manager->getDeletePanel().getMessage(), "Cannot move 'A' to the trash. Delete it permanently?");
+    window->click (manager->getDeletePanel().cancelButton);
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+
+    // The second question for a folder, left open while another folder is chosen: dropped.
     manager->folderSelected (presetRoot().getChildFile ("Sub"));
     window->click (manager->getDeleteButton());
     EXPECT_EQ (manager->getDeletePanel().getMessage(), "Delete folder 'Sub'?" + notEmptyTail);
     window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (manager->getDeletePanel().getMessage(), "Cannot move 'Sub' to the trash. Delete it permanently?");
+    ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot()));
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+    window->click (manager->getDeletePanel().confirmButton);
 
-    // A trash on another file system: the move is refused, nothing is copied and deleted.
-    char shmTemplate[] = "/dev/shm/k580-trash-XXXXXX";
-    ASSERT_NE (::mkdtemp (shmTemplate), nullptr);
-    SpecialFolders::setTrashFolderOverride (juce::File (shmTemplate).getChildFile ("Trash"));
+    EXPECT_EQ (changesSince (before), juce::StringArray());
+    EXPECT_TRUE (warnings.empty());
+
+    // Agreed to: the preset goes for good, and nothing else does.
+    ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
     clickRow ("Sub/A.K580Preset");
     window->click (manager->getDeleteButton());
     window->click (manager->getDeletePanel().confirmButton);
-    juce::File (shmTemplate).deleteRecursively();
+    window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (changesSince (before), juce::StringArray { "-" + presetsPrefix + "Sub/A.K580Preset" });
+    EXPECT_TRUE (warnings.empty());
+}
 
-    EXPECT_EQ (changesSince (before), juce::StringArray());
-    EXPECT_EQ (warnings, (std::vector<Warning> {
-        { "Delete Preset", "Could not move the preset to the trash. Nothing was deleted." },
-        { "Delete Folder", "Could not move the folder to the trash. Nothing was deleted." },
-        { "Delete Preset", "Could not move the preset to the trash. Nothing was deleted." } }));
+TEST_F (PresetFileOps, APresetOnAnotherFileSystemGoesToThatFileSystemsTrash)
+{
+    const auto volume = presetRoot().getChildFile ("Volume");
+    const ScopedTmpfs mounted (volume, "1m");
+    if (! mounted.ok())
+        GTEST_SKIP() << "no second file system can be mounted here";
+
+    put ("Volume/B.K580Preset");
+    openBrowser ("Volume");
+    const auto before = snapshot();
+
+    clickRow ("Volume/B.K580Preset");
+    window->click (manager->getDeleteButton());
+    window->click (manager->getDeletePanel().confirmButton);
+
+    const auto trash = presetsPrefix + "Volume/.Trash-" + juce::String ((int) ::geteuid());
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+    EXPECT_TRUE (warnings.empty());
+    EXPECT_EQ (changesSince (before), (juce::StringArray { "+" + trash, "+" + trash + "/files", "+" + trash + "/files/B.K580Preset",
+                                                           "+" + trash + "/info", "+" + trash + "/info/B.K580Preset.trashinfo",
+                                                           "-" + presetsPrefix + "Volume/B.K580Preset" }));
+    EXPECT_TRUE (documents.getChildFile (trash + "/info/B.K580Preset.trashinfo").loadFileAsString().contains ("\nPath=B.K580Preset\n"));
+    EXPECT_EQ (inTrash ("B.K580Preset"), "none");
 }
 
 TEST (PresetFileOpsChild, DISABLED_ReadOnlyFolderRefusesEveryChange)
