@@ -471,6 +471,51 @@ TEST_F (PresetFileOps, QuestionsActOnWhatTheyNamed)
     EXPECT_TRUE (warnings.empty());
 }
 
+TEST_F (PresetFileOps, AnyLoadFolderOrOtherPanelDropsAnOpenQuestion)
+{
+    put ("Sub/A.K580Preset");
+    setValue (*processor, ControlIds::eq1Gain, 6.0f);
+    put ("Sub/B.K580Preset", stateOf (*processor));
+    setValue (*processor, ControlIds::eq1Gain, 0.0f);
+
+    struct Opener { const char* name; std::function<MPresetManager::WarningInlinePanel*()> open; };
+    struct Interrupter { const char* name; std::function<void()> act; };
+
+    const Opener openers[] = {
+        { "overwrite", [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getSaveButton()); return &manager->getOverwritePanel(); } },
+        { "delete",    [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getDeleteButton()); return &manager->getDeletePanel(); } },
+    };
+    const Interrupter interrupters[] = {
+        { "next preset",   [&] { window->click (manager->getNextButton()); } },
+        { "other folder",  [&] { EXPECT_TRUE (browsertest::chooseFolder (*manager, presetRoot())); } },
+        { "other panel",   [&] { window->click (manager->getSaveAsButton()); } },
+        { "direct load",   [&] { manager->loadPreset (presetRoot().getChildFile ("Sub/B.K580Preset")); } },
+    };
+
+    openBrowser ("Sub");
+    const auto before = snapshot();
+
+    for (const auto& o : openers)
+        for (const auto& i : interrupters)
+        {
+            SCOPED_TRACE (juce::String (o.name) + " then " + i.name);
+            ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
+            auto* panel = o.open();
+            ASSERT_TRUE (panel->isVisible());
+            ASSERT_FALSE (panel->isMessageOnly());
+            i.act();
+            EXPECT_FALSE (panel->isVisible());
+
+            // Where its button was, a click now acts on nothing (unless the other panel lies there).
+            if (! manager->isAnyInlinePanelVisible())
+                window->click (panel->confirmButton);
+            EXPECT_EQ (changesSince (before), juce::StringArray());
+            manager->getSaveAsPanel().setVisible (false);
+        }
+
+    EXPECT_TRUE (warnings.empty());
+}
+
 TEST_F (PresetFileOps, DefaultIsNeverDeleted)
 {
     put ("Sub/default.K580Preset");
