@@ -1,9 +1,11 @@
 #include "support/BrowserTestKit.h"
 
 #include "engine/StateBlob.h"
+#include "engine/presetfolder/PresetPaths.h"
 #include "support/DiskFaults.h"
 #include "support/ScopedTmpfs.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -514,6 +516,143 @@ TEST_F (PresetFileOps, AnyLoadFolderOrOtherPanelDropsAnOpenQuestion)
         }
 
     EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetFileOps, AFolderLinkOutOfTheRootIsReadButNeverWritten)
+{
+    const auto elsewhere = documents.getChildFile ("Elsewhere");
+    writeFile (elsewhere.getChildFile ("X.K580Preset"), preset);
+    const auto ext = presetRoot().getChildFile ("Ext");
+    ASSERT_TRUE (presetRoot().createDirectory().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (ext, false));
+    const auto x = ext.getChildFile ("X.K580Preset");
+
+    openBrowser();
+    const auto before = snapshot();
+    auto& m = *manager;
+    auto selectX = [&]
+    {
+        m.folderSelected (ext);
+        m.getList().selectRow (m.getListModel().getRowForPath (x.getFullPathName()));
+    };
+
+    // Its presets load.
+    m.folderSelected (ext);
+    ASSERT_GE (m.getListModel().getRowForPath (x.getFullPathName()), 0);
+    m.loadPreset (x);
+    EXPECT_FLOAT_EQ (processor->getValueTreeState().getRawParameterValue (ControlIds::eq1Gain)->load(), 2.0f);
+
+    m.saveAsNewPreset ("New");
+    selectX();
+    m.saveClicked();
+    m.confirmOverwrite();
+    selectX();
+    m.renameClicked();
+    m.renameSelected ("Y");
+    selectX();
+    m.deleteClicked();
+    m.deleteSelected();
+    m.folderSelected (ext);
+    m.createNewFolder();
+    m.folderSelected (ext);
+    m.startRename();
+    m.renameSelected ("Z");
+    m.folderSelected (ext);
+    m.deleteClicked();
+    m.deleteSelected();
+
+    EXPECT_EQ (changesSince (before), juce::StringArray());
+    const juce::String outside = " lies outside the preset folder and was left as it is.";
+    EXPECT_EQ (warnings, (std::vector<Warning> {
+        { "Save Preset", "'Ext'" + outside },
+        { "Error whilst saving", "'X'" + outside },
+        { "Rename Preset", "'X'" + outside },
+        { "Delete Preset", "'X'" + outside },
+        { "New Folder", "'Ext'" + outside },
+        { "Rename Folder", "'Ext'" + outside },
+        { "Delete Folder", "'Ext'" + outside } }));
+    EXPECT_TRUE (ext.isSymbolicLink());
+}
+
+// Runs only in the two child processes that TwoProcessesSavingOneNameKeepBoth starts.
+TEST (PresetFileOpsChild, DISABLED_SavesOneNewPresetOnTheSignal)
+{
+    const auto* folder = std::getenv ("K580_RACE_FOLDER");
+    const auto* gain = std::getenv ("K580_RACE_GAIN");
+    ASSERT_NE (folder, nullptr);
+    ASSERT_NE (gain, nullptr);
+    const juce::File base (folder);
+    SpecialFolders::setDocumentsFolderOverride (base.getChildFile ("documents"));
+    SpecialFolders::setConfigFolderOverride (base.getChildFile ("config"));
+    SpecialFolders::setTrashFolderOverride (base.getChildFile ("Trash"));
+
+    {
+        PluginProcessor p;
+        auto* parameter = p.getValueTreeState().getParameter (ControlIds::eq1Gain);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) std::atof (gain)));
+        MPresetManager m (p);
+        std::vector<Warning> seen;
+        m.showWarning = [&] (const juce::String& t, const juce::String& msg) { seen.push_back ({ t, msg }); };
+        m.folderSelected (PresetPaths::getPresetRoot());
+
+        ASSERT_TRUE (base.getChildFile (juce::String ("ready-") + gain).create().wasOk());
+        while (! base.getChildFile ("go").exists())
+            juce::Thread::sleep (1);
+
+        m.saveAsNewPreset ("Same");
+        EXPECT_TRUE (seen.empty());
+    }
+
+    SpecialFolders::setDocumentsFolderOverride ({});
+    SpecialFolders::setConfigFolderOverride ({});
+    SpecialFolders::setTrashFolderOverride ({});
+}
+
+TEST_F (PresetFileOps, TwoProcessesSavingOneNameKeepBoth)
+{
+    const auto base = userFolder.getChildFile ("race");
+    const auto root = base.getChildFile ("documents/Veltronic/K580 Morvid/Presets");
+    writeFile (root.getChildFile ("Default.K580Preset"), preset);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE (round);
+        for (const auto& f : root.findChildFiles (juce::File::findFiles, false, "Same*"))
+            f.deleteFile();
+        for (const auto* name : { "go", "ready-1", "ready-3" })
+            base.getChildFile (name).deleteFile();
+
+        ::setenv ("K580_RACE_FOLDER", base.getFullPathName().toRawUTF8(), 1);
+        juce::OwnedArray<juce::ChildProcess> children;
+        for (const auto* gain : { "1", "3" })
+        {
+            ::setenv ("K580_RACE_GAIN", gain, 1);
+            auto* child = children.add (new juce::ChildProcess());
+            ASSERT_TRUE (child->start (juce::StringArray {
+                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                "--gtest_also_run_disabled_tests", "--gtest_filter=PresetFileOpsChild.DISABLED_SavesOneNewPresetOnTheSignal" },
+                0));
+        }
+        ::unsetenv ("K580_RACE_FOLDER");
+        ::unsetenv ("K580_RACE_GAIN");
+
+        for (int wait = 0; wait < 20000 && ! (base.getChildFile ("ready-1").exists() && base.getChildFile ("ready-3").exists()); ++wait)
+            juce::Thread::sleep (1);
+        ASSERT_TRUE (base.getChildFile ("go").create().wasOk());
+
+        for (auto* child : children)
+        {
+            EXPECT_TRUE (child->waitForProcessToFinish (60000));
+            EXPECT_EQ (child->getExitCode(), 0u);
+        }
+
+        // Both presets are there, each under a name of its own.
+        std::multiset<float> gains;
+        for (const auto* name : { "Same.K580Preset", "Same (2).K580Preset" })
+            gains.insert (gainStoredIn (root.getChildFile (name)));
+        EXPECT_EQ (gains, (std::multiset<float> { 1.0f, 3.0f }));
+        EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*").size(), 3);
+    }
 }
 
 TEST_F (PresetFileOps, DefaultIsNeverDeleted)
