@@ -21,6 +21,13 @@ namespace FileAttributes
 
     Info read (const juce::File& entry);
 
+    enum class ReadOutcome { read, missing, unusable };
+
+    /** Reads file when it is a regular file (links followed) of at most maxBytes that this user can
+        read; unusable for anything else (a folder, a FIFO or device, too large, no permission).
+        Never blocks on a FIFO. */
+    ReadOutcome readRegularFile (const juce::File& file, juce::int64 maxBytes, juce::MemoryBlock& bytes);
+
     /** entry with every link resolved (realpath); an empty File when it cannot be resolved. */
     juce::File resolved (const juce::File& entry);
 

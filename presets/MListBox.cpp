@@ -148,46 +148,33 @@ void MListBoxModel::loadFavourites()
 {
     favourites.clear();
 
-    if (store == nullptr)
-        return;
-
-    favourites.addLines (store->getValue (favouritesKey, {}));
-    favourites.removeEmptyStrings (true);
     // Paths are case-sensitive here: "a" and "A" are two presets.
-    favourites.removeDuplicates (false);
+    if (store != nullptr)
+        favourites = store->getPaths();
 }
 
-void MListBoxModel::saveFavourites()
+bool MListBoxModel::changeStore (const std::function<void (juce::StringArray&)>& edit)
 {
     if (store == nullptr)
-        return;
+        return false;
 
-    store->setValue (favouritesKey, favourites.joinIntoString ("\n"));
-    // At once, so another instance that re-reads the store before its own change sees this one.
-    store->saveIfNeeded();
+    const bool changed = store->change (edit);
+    favourites = store->getPaths();
+
+    if (! changed && onWarning != nullptr)
+        onWarning ("Favourites", store->refusalMessage());
+
+    return changed;
 }
 
-void MListBoxModel::refreshFromStore()
+bool MListBoxModel::addFavourite (const juce::String& path)
 {
-    if (store == nullptr)
-        return;
-
-    store->reload();
-    loadFavourites();
+    return changeStore ([&path] (juce::StringArray& paths) { paths.add (path); });
 }
 
-void MListBoxModel::addFavourite (const juce::String& path)
+bool MListBoxModel::removeFavourite (const juce::String& path)
 {
-    refreshFromStore();
-    favourites.addIfNotAlreadyThere (path);
-    saveFavourites();
-}
-
-void MListBoxModel::removeFavourite (const juce::String& path)
-{
-    refreshFromStore();
-    favourites.removeString (path);
-    saveFavourites();
+    return changeStore ([&path] (juce::StringArray& paths) { paths.removeString (path); });
 }
 
 //==============================================================================

@@ -225,7 +225,7 @@ private:
     void showChangedFolder (const juce::File& folder);
 
     juce::File currentPresetFile;
-    std::unique_ptr<juce::PropertiesFile> favouritesStore;
+    std::unique_ptr<FavouritesStore> favouritesStore;
     LookAndFeel_MTree treeLookAndFeel;
     juce::File presetsRoot;
     juce::File favouritesFolder;
