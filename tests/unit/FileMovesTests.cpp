@@ -176,6 +176,61 @@ TEST (SpecialFolders, ConfigurationAndTrashFollowTheXdgVariables)
     if (savedData != nullptr) ::setenv ("XDG_DATA_HOME", oldData.toRawUTF8(), 1); else ::unsetenv ("XDG_DATA_HOME");
 }
 
+TEST_F (FileMovesTest, DocumentsFollowTheUserDirsOfTheConfigurationFolder)
+{
+    // The test process runs with a home folder of its own (the test main sets HOME).
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto* savedConfig = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String oldConfig = savedConfig != nullptr ? savedConfig : "";
+    const auto moved = folder.getChildFile ("moved-config");
+    const auto homeDirs = home.getChildFile (".config/user-dirs.dirs");
+    const bool hadHomeDirs = homeDirs.existsAsFile();
+    ASSERT_FALSE (hadHomeDirs) << "the test home holds a user-dirs.dirs of its own";
+
+    for (const auto* name : { "Mine", "Home's", "Mine \"quoted\"", "elsewhere" })
+        ASSERT_TRUE (folder.getChildFile (name).createDirectory().wasOk());
+    ASSERT_TRUE (home.getChildFile ("Docs").createDirectory().wasOk());
+    ASSERT_TRUE (homeDirs.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (homeDirs.replaceWithText ("XDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("Home's").getFullPathName() + "\"\n"));
+
+    struct Case { const char* config; juce::String text; juce::File expected; };
+    const auto fallback = home.getChildFile ("Documents");
+    const Case cases[] = {
+        { "moved",    "XDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("Mine").getFullPathName() + "\"\n", folder.getChildFile ("Mine") },
+        { "moved",    "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home.getChildFile ("Docs") },
+        { "moved",    "XDG_DOCUMENTS_DIR=\"" + folder.getFullPathName() + "/Mine \\\"quoted\\\"\"\n", folder.getChildFile ("Mine \"quoted\"") },
+        { "moved",    "XDG_DOCUMENTS_DIR=\"/elsewhere\"\nXDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("elsewhere").getFullPathName() + "\"\n",
+                      folder.getChildFile ("elsewhere") },                                 // the last one counts
+        { "moved",    "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", fallback },                 // no such folder
+        { "moved",    "XDG_DOCUMENTS_DIR=\"relative/Docs\"\n", fallback },
+        { "moved",    "XDG_DOCUMENTS_DIR_OLD=\"" + folder.getChildFile ("Mine").getFullPathName() + "\"\n", fallback },
+        { "moved",    {}, fallback },                                                     // no file there
+        { "relative", {}, folder.getChildFile ("Home's") },                               // ignored: ~/.config
+        { nullptr,    {}, folder.getChildFile ("Home's") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.config == nullptr ? "unset" : c.config) + ": " + c.text);
+        moved.deleteRecursively();
+        if (c.text.isNotEmpty())
+        {
+            ASSERT_TRUE (moved.createDirectory().wasOk());
+            ASSERT_TRUE (moved.getChildFile ("user-dirs.dirs").replaceWithText (c.text));
+        }
+        const juce::String config (c.config == nullptr ? "" : c.config);
+        if (config == "moved") ::setenv ("XDG_CONFIG_HOME", moved.getFullPathName().toRawUTF8(), 1);
+        else if (config == "relative") ::setenv ("XDG_CONFIG_HOME", "moved-config", 1);
+        else ::unsetenv ("XDG_CONFIG_HOME");
+
+        EXPECT_EQ (SpecialFolders::getDocumentsFolder().getFullPathName(), c.expected.getFullPathName());
+    }
+
+    homeDirs.deleteFile();
+    home.getChildFile ("Docs").deleteRecursively();
+    if (savedConfig != nullptr) ::setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1); else ::unsetenv ("XDG_CONFIG_HOME");
+}
+
 // Runs only in the unprivileged child that NoTrashMeansNothingIsDeleted starts.
 TEST (FileMovesChild, DISABLED_NoTrashOnAReadOnlyTopFolder)
 {
