@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildTests.h"
+#include "support/ScopedHome.h"
 #include "support/ScopedTmpfs.h"
 
 #include <sys/stat.h>
@@ -10,18 +12,13 @@
 
 namespace
 {
-    juce::File setpriv()  { return juce::File ("/usr/bin/setpriv"); }
-
     /** Runs one disabled test of this binary as the unprivileged user (root may write anything)
         with the entry to delete in the environment; returns what it printed as its outcome. */
     juce::String runUnprivileged (const juce::String& test, const juce::File& entry)
     {
         ::setenv ("K580_TRASH_ENTRY", entry.getFullPathName().toRawUTF8(), 1);
         juce::ChildProcess child;
-        const bool started = child.start (juce::StringArray {
-            setpriv().getFullPathName(), "--reuid=65534", "--regid=65534", "--clear-groups",
-            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            "--gtest_also_run_disabled_tests", "--gtest_filter=" + test });
+        const bool started = child.start (childtests::command (test, true));
         const auto output = started ? child.readAllProcessOutput() : juce::String();
         ::unsetenv ("K580_TRASH_ENTRY");
 
@@ -129,7 +126,7 @@ TEST_F (FileMovesTest, NoTrashMeansNothingIsDeleted)
     // A file system whose top folder takes no trash (read-only to this user): nothing is moved or
     // copied, and the caller learns that no trash could take the entry.
     const ScopedTmpfs volume (folder.getChildFile ("volume"), "1m");
-    if (volume.ok() && setpriv().existsAsFile())
+    if (volume.ok() && childtests::setpriv().existsAsFile())
     {
         const auto onVolume = write ("volume/Sub/A.K580Preset", "a");
         ::chmod (folder.getChildFile ("volume").getFullPathName().toRawUTF8(), 0555);
@@ -301,12 +298,7 @@ TEST_F (FileMovesTest, AnotherFileSystemUsesItsOwnTrash)
 TEST_F (FileMovesTest, NamesAreTrashEntriesAndNeverShortcuts)
 {
     // JUCE reads "~x" as a home folder and "/x" as an absolute path; a trash entry is named as it is.
-    const auto home = folder.getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory().wasOk());
-    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto savedDirectory = juce::File::getCurrentWorkingDirectory();
-    home.setAsCurrentWorkingDirectory();
+    const ScopedHome home (folder.getChildFile ("home"));
 
     const char* const names[] = { "~x", "~", "-x", ".x", "x:y", "a\\b", " spaced ", "new\nline", "~x.K580Preset" };
 
@@ -323,7 +315,5 @@ TEST_F (FileMovesTest, NamesAreTrashEntriesAndNeverShortcuts)
         EXPECT_TRUE (juce::File (trash.getFullPathName() + "/info/" + name + ".trashinfo").existsAsFile());
     }
 
-    savedDirectory.setAsCurrentWorkingDirectory();
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
-    EXPECT_TRUE (home.findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty());
+    EXPECT_TRUE (home.isEmpty());
 }

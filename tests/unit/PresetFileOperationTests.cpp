@@ -2,6 +2,7 @@
 
 #include "engine/StateBlob.h"
 #include "engine/presetfolder/PresetPaths.h"
+#include "support/ChildTests.h"
 #include "support/DiskFaults.h"
 #include "support/ScopedTmpfs.h"
 
@@ -628,10 +629,7 @@ TEST_F (PresetFileOps, TwoProcessesSavingOneNameKeepBoth)
         {
             ::setenv ("K580_RACE_GAIN", gain, 1);
             auto* child = children.add (new juce::ChildProcess());
-            ASSERT_TRUE (child->start (juce::StringArray {
-                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                "--gtest_also_run_disabled_tests", "--gtest_filter=PresetFileOpsChild.DISABLED_SavesOneNewPresetOnTheSignal" },
-                0));
+            ASSERT_TRUE (child->start (childtests::command ("PresetFileOpsChild.DISABLED_SavesOneNewPresetOnTheSignal"), 0));
         }
         ::unsetenv ("K580_RACE_FOLDER");
         ::unsetenv ("K580_RACE_GAIN");

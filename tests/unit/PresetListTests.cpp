@@ -1,4 +1,5 @@
 #include "support/BrowserTestKit.h"
+#include "support/ChildTests.h"
 
 #include <map>
 #include <sys/stat.h>
@@ -304,8 +305,7 @@ TEST (PresetListChild, DISABLED_StarsAgainstAStoreItCannotRead)
 
 TEST_F (PresetList, AStoreTheUserCannotReadIsNeverReplaced)
 {
-    const juce::File setpriv ("/usr/bin/setpriv");
-    if (::geteuid() != 0 || ! setpriv.existsAsFile())
+    if (::geteuid() != 0 || ! childtests::setpriv().existsAsFile())
         GTEST_SKIP() << "needs root and setpriv to leave a store only root can read";
 
     // Left by running the host once with sudo: a store of root's, in the user's folder.
@@ -319,10 +319,7 @@ TEST_F (PresetList, AStoreTheUserCannotReadIsNeverReplaced)
 
     ::setenv ("K580_STORE", storeFile().getFullPathName().toRawUTF8(), 1);
     juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { setpriv.getFullPathName(), "--reuid=65534", "--regid=65534", "--clear-groups",
-                                                  juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-                                                  "--gtest_also_run_disabled_tests",
-                                                  "--gtest_filter=PresetListChild.DISABLED_StarsAgainstAStoreItCannotRead" }));
+    ASSERT_TRUE (child.start (childtests::command ("PresetListChild.DISABLED_StarsAgainstAStoreItCannotRead", true)));
     const auto output = child.readAllProcessOutput();
     ::unsetenv ("K580_STORE");
 
@@ -357,9 +354,7 @@ TEST_F (PresetList, TwoProcessesStarringAtOnceKeepEveryStar)
     for (const auto* prefix : { "A", "B" })
     {
         ::setenv ("K580_STAR_PREFIX", prefix, 1);
-        ASSERT_TRUE (children.add (new juce::ChildProcess())->start (juce::StringArray {
-            juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            "--gtest_also_run_disabled_tests", "--gtest_filter=PresetListChild.DISABLED_StarsManyOnTheSignal" }, 0));
+        ASSERT_TRUE (children.add (new juce::ChildProcess())->start (childtests::command ("PresetListChild.DISABLED_StarsManyOnTheSignal"), 0));
     }
     ::unsetenv ("K580_STORE");
     ::unsetenv ("K580_STAR_PREFIX");

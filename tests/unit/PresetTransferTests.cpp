@@ -4,6 +4,7 @@
 #include "engine/StateBlob.h"
 #include "platform/FileMoves.h"
 #include "presets/PresetTransfer.h"
+#include "support/ScopedHome.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TempDocuments.h"
 #include "support/TracedPresets.h"
@@ -387,12 +388,7 @@ TEST (DropWarnings, SayWhatHappened)
 TEST_F (PresetTransferTest, NamesThatLookLikeShortcutsStayEntriesOfTheirFolder)
 {
     // JUCE reads "~x" as a home folder; every move, copy, rename and import here joins names as text.
-    const auto home = documents.getChildFile ("home");
-    ASSERT_TRUE (home.createDirectory().wasOk());
-    const auto savedHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto savedDirectory = juce::File::getCurrentWorkingDirectory();
-    home.setAsCurrentWorkingDirectory();
+    const ScopedHome home (documents.getChildFile ("home"));
 
     const auto outside = documents.getChildFile ("Downloads");
     const juce::String ext (".K580Preset");
@@ -429,10 +425,7 @@ TEST_F (PresetTransferTest, NamesThatLookLikeShortcutsStayEntriesOfTheirFolder)
         EXPECT_TRUE (imported.isEmpty() || child (dst, imported).existsAsFile());
 
         expectNothingLost (before);
-        EXPECT_TRUE (home.findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty());
+        EXPECT_TRUE (home.isEmpty());
         outside.deleteRecursively();
     }
-
-    savedDirectory.setAsCurrentWorkingDirectory();
-    ::setenv ("HOME", savedHome.toRawUTF8(), 1);
 }
