@@ -5,12 +5,38 @@
 #include "platform/FolderLock.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace
 {
     const char* const rootTag = "PROPERTIES";
     const char* const valueTag = "VALUE";
+
+    /** The store's text with each "&#10;" (how the paths' line feeds are written) made a plain line
+        feed, which means the same inside an attribute. JUCE's parser appends each entity to a string
+        that it measures again every time, so a store of many stars would take seconds to read. */
+    juce::String textWithLiteralLineFeeds (const juce::MemoryBlock& bytes)
+    {
+        const std::string_view in (static_cast<const char*> (bytes.getData()), bytes.getSize());
+        std::string out;
+        out.reserve (in.size());
+
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            if (in.compare (i, 5, "&#10;") == 0)
+            {
+                out += '\n';
+                i += 4;
+            }
+            else
+            {
+                out += in[i];
+            }
+        }
+
+        return juce::String::fromUTF8 (out.data(), (int) out.size());
+    }
 }
 
 FavouritesStore::FavouritesStore (const juce::File& storeFile)
@@ -46,7 +72,7 @@ FavouritesStore::Status FavouritesStore::reload()
     if (outcome != FileAttributes::ReadOutcome::read)
         return status = Status::unusable;
 
-    const auto text = bytes.toString();
+    const auto text = textWithLiteralLineFeeds (bytes);
 
     // An empty file holds no stars to lose (a store cut short before it was ever written).
     if (text.trim().isEmpty())
