@@ -186,7 +186,10 @@ bool MPresetManager::writePresetTo (juce::File file, const juce::String& failure
 
             if (nextFreeFile == nullptr)
             {
-                written = AtomicFile::write (file, bytes).wasOk();
+                // A preset that is a link (inside the root, checked above) stays one: its file is
+                // what gets the new bytes.
+                const auto target = FileAttributes::read (file).link ? FileAttributes::resolved (file) : file;
+                written = target != juce::File() && AtomicFile::write (target, bytes).wasOk();
                 break;
             }
 

@@ -487,6 +487,9 @@ TEST_F (PresetFileOps, AnyLoadFolderOrOtherPanelDropsAnOpenQuestion)
     const Opener openers[] = {
         { "overwrite", [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getSaveButton()); return &manager->getOverwritePanel(); } },
         { "delete",    [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getDeleteButton()); return &manager->getDeletePanel(); } },
+        { "notice",    [&] { EXPECT_TRUE (browsertest::chooseFolder (*manager, presetRoot()));
+                             clickRow ("Default.K580Preset"); window->click (manager->getRenameButton());
+                             return &manager->getRenameRefusalPanel(); } },
     };
     const Interrupter interrupters[] = {
         { "next preset",   [&] { window->click (manager->getNextButton()); } },
@@ -505,7 +508,6 @@ TEST_F (PresetFileOps, AnyLoadFolderOrOtherPanelDropsAnOpenQuestion)
             ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
             auto* panel = o.open();
             ASSERT_TRUE (panel->isVisible());
-            ASSERT_FALSE (panel->isMessageOnly());
             i.act();
             EXPECT_FALSE (panel->isVisible());
 
@@ -651,6 +653,25 @@ TEST_F (PresetFileOps, TwoProcessesSavingOneNameKeepBoth)
         EXPECT_EQ (gains, (std::multiset<float> { 1.0f, 3.0f }));
         EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*").size(), 3);
     }
+}
+
+TEST_F (PresetFileOps, OverwritingAPresetThatIsALinkKeepsTheLink)
+{
+    const auto real = put ("Sub/Real.K580Preset");
+    const auto alias = presetRoot().getChildFile ("Sub/Alias.K580Preset");
+    ASSERT_TRUE (real.createSymbolicLink (alias, false));
+
+    openBrowser ("Sub");
+    setValue (*processor, ControlIds::eq1Gain, 5.0f);
+    clickRow ("Sub/Alias.K580Preset");
+    setValue (*processor, ControlIds::eq1Gain, 5.0f);
+    window->click (manager->getSaveButton());
+    EXPECT_EQ (manager->getOverwritePanel().getMessage(), "Overwrite the preset 'Alias'?");
+    window->click (manager->getOverwritePanel().confirmButton);
+
+    EXPECT_TRUE (alias.isSymbolicLink());
+    EXPECT_FLOAT_EQ (gainStoredIn (real), 5.0f);
+    EXPECT_TRUE (warnings.empty());
 }
 
 TEST_F (PresetFileOps, DefaultIsNeverDeleted)
