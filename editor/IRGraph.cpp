@@ -31,14 +31,14 @@ IRGraph::IRGraph (PluginProcessor& p, ResponseProvider provider)
     setUpButton (zoomMinusButton, zoomMinusLookAndFeel);
 
     // The range is global (the Default preset); an instance whose Default preset holds no usable
-    // range falls back to its own saved state, and only then to the widest range, written back.
+    // range falls back to its own saved state, and only then to the widest range, kept in the
+    // state. Opening a window writes no file: the presets take the range when the user changes it.
     auto range = parseStoredRange (processor->getDefaultPresetValue (ExtraKeys::iirRange, extraType));
     if (! range.has_value())
         range = parseStoredRange (processor->getExtraValue (ExtraKeys::iirRange, extraType));
     if (! range.has_value())
     {
         range = maxRange;
-        processor->setValueInAllPresets ((double) maxRange, ExtraKeys::iirRange, extraType, 0);
         processor->setExtraValue ((double) maxRange, ExtraKeys::iirRange, extraType);
     }
 

@@ -196,12 +196,23 @@ namespace MainMenu
     bool toggleLabels (PluginProcessor& processor, bool labelsShown)
     {
         const auto n = flippedLabelOption (labelsShown);
-        const auto written = processor.setValueInAllPresets (n, ExtraKeys::globalLabels, extraType, 1);
+        // The other presets are written in the background; a failure there is told once it is known,
+        // unless the Default preset's failure was told already.
+        const auto warned = std::make_shared<bool> (false);
+        const auto written = processor.setValueInAllPresets (n, ExtraKeys::globalLabels, extraType, 1,
+                                                             [warned] (bool all)
+                                                             {
+                                                                 if (! all && ! *warned)
+                                                                     showWarningBox ("The labels setting could not be saved in every preset.");
+                                                             });
         processor.setExtraValue (n, ExtraKeys::globalLabels, extraType);
         processor.hostNotifyRequested = true;
 
         if (! written)
+        {
+            *warned = true;
             showWarningBox ("The labels setting could not be saved in every preset.");
+        }
 
         return written;
     }

@@ -27,6 +27,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
@@ -110,14 +111,18 @@ public:
     juce::var getExtraValue (const juce::String& id, const juce::String& type);
     static bool stateHasExtra (juce::AudioProcessorValueTreeState& state);
 
-    // Settings kept in preset files; message thread, synchronous file access.
+    // Settings kept in preset files; message thread. The Default preset is read and written at once.
     /** The value stored for id in the root's Default preset, or the string "InvalidTree". */
     juce::var getDefaultPresetValue (const juce::String& id, const juce::String& type);
     /** Patches the root's Default preset; false when it is missing, unreadable or not rewritten. */
     bool setDefaultPresetValue (const juce::var& value, const juce::String& id, const juce::String& type);
-    /** Patches every preset that holds settings of that type; false when any rewrite failed. */
+    /** Patches every writable preset that holds settings of that type: the Default preset at once
+        (false when that failed), the others on a worker thread, whose outcome onDone receives on the
+        message thread (false when any rewrite failed). */
     bool setValueInAllPresets (const juce::var& value, const juce::String& id, const juce::String& type,
-                               const juce::var& initial);
+                               const juce::var& initial, std::function<void (bool allWritten)> onDone = {});
+    /** Blocks until every queued preset patch is done (tests, benchmarks). */
+    void waitForPresetPatches();
 
     //==============================================================================
     // Context help, message thread: the editor asks every 30 ms for the text of the component

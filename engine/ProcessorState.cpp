@@ -201,7 +201,13 @@ bool PluginProcessor::setDefaultPresetValue (const juce::var& value, const juce:
 }
 
 bool PluginProcessor::setValueInAllPresets (const juce::var& value, const juce::String& id,
-                                            const juce::String& type, const juce::var& initial)
+                                            const juce::String& type, const juce::var& initial,
+                                            std::function<void (bool)> onDone)
 {
-    return presetFiles.setValueInAllPresets (value, id, type, initial);
+    return presetFiles.setValueInAllPresets (value, id, type, initial, std::move (onDone));
+}
+
+void PluginProcessor::waitForPresetPatches()
+{
+    presetFiles.waitUntilIdle();
 }

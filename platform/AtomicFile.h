@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace AtomicFile
 {
     /** Writes all size bytes to the open file fd, through short writes and interrupted calls; on
@@ -21,4 +23,24 @@ namespace AtomicFile
     {
         return write (target, data.getData(), data.getSize());
     }
+
+    /** Publishes data under target only while no entry has that name: the final step is a rename
+        that never replaces, so a name another process took since it was found free is kept, and
+        nameTaken is then set. */
+    juce::Result writeNew (const juce::File& target, const juce::MemoryBlock& data, bool& nameTaken);
+
+    /** Which file an entry is, and in what version: changes when the file is replaced or written. */
+    struct Identity
+    {
+        juce::uint64 device = 0, inode = 0;
+        juce::int64 size = -1, modifiedNs = 0;
+        bool operator== (const Identity& other) const noexcept;
+    };
+
+    /** The identity of a regular file that is no link; an empty optional otherwise. */
+    std::optional<Identity> identityOf (const juce::File& file);
+
+    /** Replaces target only when it is still the regular file (no link) that expected describes,
+        so that a rewrite never lands on a file another writer replaced, renamed or made a link. */
+    juce::Result replaceUnchanged (const juce::File& target, const juce::MemoryBlock& data, const Identity& expected);
 }

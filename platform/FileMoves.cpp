@@ -1,12 +1,14 @@
 #include "platform/FileMoves.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileAttributes.h"
 #include "platform/SpecialFolders.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,124 @@ namespace
         int error = 0;
         return AtomicFile::writeAll (fd, text.toRawUTF8(), std::strlen (text.toRawUTF8()), error);
     }
+
+    /** The device of folder, or of its nearest existing ancestor when it does not exist yet. */
+    bool deviceOfNearest (juce::File folder, dev_t& device)
+    {
+        for (;;)
+        {
+            struct stat st {};
+            if (::stat (folder.getFullPathName().toRawUTF8(), &st) == 0)
+            {
+                device = st.st_dev;
+                return true;
+            }
+
+            const auto parent = folder.getParentDirectory();
+            if (parent == folder)
+                return false;
+            folder = parent;
+        }
+    }
+
+    /** The top folder of the file system that holds entry (its mount point). */
+    juce::File topFolderOf (const juce::File& entry, dev_t device)
+    {
+        auto top = entry.getParentDirectory();
+
+        for (;;)
+        {
+            const auto parent = top.getParentDirectory();
+            struct stat st {};
+
+            if (parent == top || ::stat (parent.getFullPathName().toRawUTF8(), &st) != 0 || st.st_dev != device)
+                return top;
+
+            top = parent;
+        }
+    }
+
+    /** A folder of the trash that is this user's own: a real folder (no link), owned by the user,
+        made (0700) when missing. */
+    bool isOwnFolder (const juce::File& folder)
+    {
+        const auto path = folder.getFullPathName().toRawUTF8();
+        if (::mkdir (path, 0700) != 0 && errno != EEXIST)
+            return false;
+
+        struct stat st {};
+        return ::lstat (path, &st) == 0 && S_ISDIR (st.st_mode) && st.st_uid == ::geteuid();
+    }
+
+    struct Trash
+    {
+        juce::File folder;   // holds "files" and "info"
+        juce::File top;      // the file system's top folder; empty for the home trash
+
+        /** What the record's Path= holds: the full path in the home trash, the path below the top
+            folder in a file system's own trash. */
+        juce::String recordedPath (const juce::File& entry) const
+        {
+            return top == juce::File() ? entry.getFullPathName() : entry.getRelativePathFrom (top);
+        }
+    };
+
+    /** The trash that takes entry without crossing file systems, as the freedesktop trash
+        specification places it: the home trash for the home trash's file system, else the top
+        folder's ".Trash/<uid>" where ".Trash" is a real folder with the sticky bit, else the top
+        folder's ".Trash-<uid>". None when the chosen trash cannot be made. */
+    std::optional<Trash> trashFor (const juce::File& entry, const struct stat& entryInfo)
+    {
+        const auto home = SpecialFolders::getTrashFolder();
+        dev_t homeDevice {};
+
+        if (home != juce::File() && deviceOfNearest (home, homeDevice) && homeDevice == entryInfo.st_dev)
+        {
+            if (! home.getParentDirectory().createDirectory().wasOk() || ! makeFolder (home))
+                return {};
+
+            return Trash { home, {} };
+        }
+
+        const auto top = topFolderOf (entry, entryInfo.st_dev);
+        const auto uid = juce::String ((juce::int64) ::geteuid());
+        const auto shared = FileAttributes::childNamed (top, ".Trash");
+
+        struct stat sharedInfo {};
+        if (::lstat (shared.getFullPathName().toRawUTF8(), &sharedInfo) == 0 && S_ISDIR (sharedInfo.st_mode)
+            && (sharedInfo.st_mode & S_ISVTX) != 0)
+        {
+            if (const auto own = FileAttributes::childNamed (shared, uid); isOwnFolder (own))
+                return Trash { own, top };
+        }
+
+        if (const auto own = FileAttributes::childNamed (top, ".Trash-" + uid); isOwnFolder (own))
+            return Trash { own, top };
+
+        return {};
+    }
+
+    /** Removes entry and, for a folder, everything in it; links are removed, never followed. */
+    bool removeEntry (const juce::File& entry, const struct stat& st)
+    {
+        const auto path = entry.getFullPathName();
+
+        if (! S_ISDIR (st.st_mode))
+            return ::unlink (path.toRawUTF8()) == 0;
+
+        for (const auto& child : entry.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                       juce::File::FollowSymlinks::no))
+        {
+            struct stat childInfo {};
+            const auto named = FileAttributes::childNamed (entry, child.getFileName());
+
+            if (named == juce::File() || ::lstat (named.getFullPathName().toRawUTF8(), &childInfo) != 0
+                || ! removeEntry (named, childInfo))
+                return false;
+        }
+
+        return ::rmdir (path.toRawUTF8()) == 0;
+    }
 }
 
 namespace FileMoves
@@ -115,27 +235,44 @@ namespace FileMoves
         return juce::Result::ok();
     }
 
-    juce::Result moveToTrash (const juce::File& entry)
+    juce::Result moveToTrash (const juce::File& entry, bool* noTrash)
     {
+        if (noTrash != nullptr)
+            *noTrash = false;
+
         struct stat st {};
         if (entry == juce::File() || ! entryExists (entry, st))
             return juce::Result::fail ("Nothing to move to the trash");
 
-        const auto trash = SpecialFolders::getTrashFolder();
-        const auto filesFolder = trash.getChildFile ("files");
-        const auto infoFolder = trash.getChildFile ("info");
+        auto refuse = [noTrash] (const juce::String& why)
+        {
+            if (noTrash != nullptr)
+                *noTrash = true;
+            return juce::Result::fail (why);
+        };
 
-        if (! trash.getParentDirectory().createDirectory().wasOk()
-            || ! makeFolder (trash) || ! makeFolder (filesFolder) || ! makeFolder (infoFolder))
-            return juce::Result::fail ("Cannot create the trash folder \"" + trash.getFullPathName() + "\"");
+        const auto trash = trashFor (entry, st);
+
+        if (! trash.has_value())
+            return refuse ("No trash can take \"" + entry.getFullPathName() + "\"");
+
+        const auto filesFolder = FileAttributes::childNamed (trash->folder, "files");
+        const auto infoFolder = FileAttributes::childNamed (trash->folder, "info");
+
+        if (! makeFolder (filesFolder) || ! makeFolder (infoFolder))
+            return refuse ("Cannot create the trash folder \"" + trash->folder.getFullPathName() + "\"");
 
         const auto name = entry.getFileName();
 
         for (int n = 1; n < 10000; ++n)
         {
+            // Joined as plain names: a name such as "~x" is an entry of the trash, never a home folder.
             const auto trashName = n == 1 ? name : name + "." + juce::String (n);
-            const auto info = infoFolder.getChildFile (trashName + ".trashinfo");
-            const auto destination = filesFolder.getChildFile (trashName);
+            const auto info = FileAttributes::childNamed (infoFolder, trashName + ".trashinfo");
+            const auto destination = FileAttributes::childNamed (filesFolder, trashName);
+
+            if (info == juce::File() || destination == juce::File())
+                return juce::Result::fail ("Cannot name \"" + name + "\" in the trash");
 
             // The record is claimed first (O_EXCL), as the freedesktop trash standard asks, so two
             // deletions of equal names never share one.
@@ -149,7 +286,7 @@ namespace FileMoves
                 return failure ("Cannot write the trash record for", entry, errno);
             }
 
-            const auto text = "[Trash Info]\nPath=" + encodePath (entry.getFullPathName())
+            const auto text = "[Trash Info]\nPath=" + encodePath (trash->recordedPath (entry))
                               + "\nDeletionDate=" + deletionDate() + "\n";
             const bool written = writeAll (fd, text) && ::fsync (fd) == 0;
             const bool closed = ::close (fd) == 0;
@@ -169,13 +306,23 @@ namespace FileMoves
 
             if (const auto moved = renameNoReplace (entry, destination); moved.failed())
             {
+                const auto crossed = moved.getErrorMessage().endsWith (std::strerror (EXDEV));
                 ::unlink (info.getFullPathName().toRawUTF8());
-                return moved;
+                return crossed ? refuse (moved.getErrorMessage()) : moved;
             }
 
             return juce::Result::ok();
         }
 
         return juce::Result::fail ("The trash holds too many entries named \"" + name + "\"");
+    }
+
+    juce::Result deletePermanently (const juce::File& entry)
+    {
+        struct stat st {};
+        if (entry == juce::File() || ! entryExists (entry, st))
+            return juce::Result::fail ("Nothing to delete");
+
+        return removeEntry (entry, st) ? juce::Result::ok() : failure ("Cannot delete", entry, errno);
     }
 }

@@ -235,23 +235,33 @@ void MListBoxModel::loadFavourites()
 {
     favourites.clear();
 
-    if (store == nullptr)
-        return;
-
-    favourites.addLines (store->getValue (favouritesKey, {}));
-    favourites.removeEmptyStrings (true);
     // Paths are case-sensitive here: "a" and "A" are two presets.
-    favourites.removeDuplicates (false);
+    if (store != nullptr)
+        favourites = store->getPaths();
 }
 
-void MListBoxModel::saveFavourites()
+bool MListBoxModel::changeStore (const std::function<void (juce::StringArray&)>& edit)
 {
     if (store == nullptr)
-        return;
+        return false;
 
-    store->setValue (favouritesKey, favourites.joinIntoString ("\n"));
-    // At once, so another instance that re-reads the store before its own change sees this one.
-    store->saveIfNeeded();
+    const bool changed = store->change (edit);
+    favourites = store->getPaths();
+
+    if (! changed && onWarning != nullptr)
+        onWarning ("Favourites", store->refusalMessage());
+
+    return changed;
+}
+
+bool MListBoxModel::addFavourite (const juce::String& path)
+{
+    return changeStore ([&path] (juce::StringArray& paths) { paths.add (path); });
+}
+
+bool MListBoxModel::removeFavourite (const juce::String& path)
+{
+    return changeStore ([&path] (juce::StringArray& paths) { paths.removeString (path); });
 }
 
 void MListBoxModel::reloadFavourites()
@@ -265,41 +275,28 @@ void MListBoxModel::reloadFavourites()
 
 void MListBoxModel::moveFavouritesBelow (const juce::File& oldFolder, const juce::File& newFolder)
 {
-    reloadFavourites();
-    bool changed = false;
-
-    for (auto& entry : favourites)
+    const auto moved = [&oldFolder, &newFolder] (juce::StringArray& paths)
     {
-        if (! entry.startsWithChar ('/'))
-            continue;
+        bool changed = false;
 
-        // Joined as text: getChildFile would read a "~" component as the home folder.
-        if (juce::File (entry).isAChildOf (oldFolder))
+        for (auto& entry : paths)
         {
-            entry = newFolder.getFullPathName() + entry.substring (oldFolder.getFullPathName().length());
-            changed = true;
+            // Joined as text: getChildFile would read a "~" component as the home folder.
+            if (entry.startsWithChar ('/') && juce::File (entry).isAChildOf (oldFolder))
+            {
+                entry = newFolder.getFullPathName() + entry.substring (oldFolder.getFullPathName().length());
+                changed = true;
+            }
         }
-    }
 
-    if (changed)
-    {
-        favourites.removeDuplicates (false);
-        saveFavourites();
-    }
-}
+        return changed;
+    };
 
-void MListBoxModel::addFavourite (const juce::String& path)
-{
     reloadFavourites();
-    favourites.addIfNotAlreadyThere (path);
-    saveFavourites();
-}
+    auto probe = favourites;
 
-void MListBoxModel::removeFavourite (const juce::String& path)
-{
-    reloadFavourites();
-    favourites.removeString (path);
-    saveFavourites();
+    if (moved (probe))
+        changeStore ([&moved] (juce::StringArray& paths) { moved (paths); });
 }
 
 //==============================================================================

@@ -3,9 +3,11 @@
 // The preset list of the browser: MListBox draws the list's background and frame and hands every
 // key to its owner; MListBoxModel holds the rows (one folder's presets, the Default preset first,
 // or the user's favourites from all folders), paints each row with its star box and name, toggles
-// favourites and reports clicks. The favourites live in a properties file that the browser owns;
-// the model re-reads it before each change so that several plug-in instances keep each other's
-// stars. Message thread only.
+// favourites and reports clicks. The favourites live in a store that the browser owns; each change
+// is made to the store as it is on disk, so that several plug-in instances keep each other's stars.
+// Message thread only.
+
+#include "presets/FavouritesStore.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -36,7 +38,7 @@ public:
     ~MListBoxModel() override;
 
     /** The key of the favourites in their store. */
-    static constexpr const char* favouritesKey = "favoritePresets";
+    static constexpr const char* favouritesKey = FavouritesStore::key;
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool rowIsSelected) override;
@@ -59,11 +61,11 @@ public:
     int getRowForPath (const juce::String& path) const;
     juce::String getPathForRow (int row) const;
 
-    /** Store changes re-read the store first and write it at once; paths compare exactly. */
-    void addFavourite (const juce::String& path);
-    void removeFavourite (const juce::String& path);
+    /** Store changes re-read the store first and write it at once; paths compare exactly. False,
+        after onWarning was told why, when the store refused the change (it is left as it is). */
+    bool addFavourite (const juce::String& path);
+    bool removeFavourite (const juce::String& path);
     void loadFavourites();
-    void saveFavourites();
     /** The store read again from the disk (another instance may have changed it). */
     void reloadFavourites();
     /** Every favourite at or below oldFolder moved to the same place below newFolder (a folder
@@ -84,15 +86,17 @@ public:
     juce::StringArray rows;
     juce::String currentFolder;
     std::function<void (const juce::File&)> onFavouriteToggled;
+    std::function<void (const juce::String& title, const juce::String& text)> onWarning;
     juce::ListBox* listBox = nullptr;
     juce::StringArray favourites;
     bool showFavourites = false;
-    juce::PropertiesFile* store = nullptr;
+    FavouritesStore* store = nullptr;
     /** Nothing outside this folder is ever listed. */
     juce::File presetRoot;
 
 private:
     bool isInsideRoot (const juce::File& entry) const;
+    bool changeStore (const std::function<void (juce::StringArray&)>& edit);
 
     juce::Typeface::Ptr typeface;
 

@@ -13,24 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace
-{
-    juce::PropertiesFile::Options favouritesStoreOptions()
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = juce::String (productName) + "_Presets";
-        options.filenameSuffix = "settings";
-        options.folderName = makerName;
-        options.osxLibrarySubFolder = "Application Support";
-        options.commonToAllUsers = false;
-        options.ignoreCaseOfKeyNames = false;
-        options.doNotSave = false;
-        options.millisecondsBeforeSaving = 200;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        return options;
-    }
-}
-
 //==============================================================================
 MPresetManager::MPresetManager (PluginProcessor& p)
     : processor (&p)
@@ -66,7 +48,7 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     listModel.listBox = &list;
     listModel.onFavouriteToggled = [this] (const juce::File& file) { favouriteToggled (file); };
 
-    favouritesStore = std::make_unique<juce::PropertiesFile> (PresetPaths::getFavouritesStoreFile(), favouritesStoreOptions());
+    favouritesStore = std::make_unique<FavouritesStore> (PresetPaths::getFavouritesStoreFile());
     listModel.store = favouritesStore.get();
     listModel.loadFavourites();
 
@@ -102,8 +84,9 @@ MPresetManager::MPresetManager (PluginProcessor& p)
         return true;
     };
 
-    // A drop's warnings show as every other warning of the browser does.
+    // A drop's and the store's warnings show as every other warning of the browser does.
     tree.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
+    listModel.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
 
     saveButton.setButtonText ("Save");
     setUpButton (saveButton, saveLookAndFeel);
@@ -136,8 +119,10 @@ MPresetManager::MPresetManager (PluginProcessor& p)
 
     deletePanel.onConfirm = [this]
     {
-        deleteSelected();
-        deletePanel.setVisible (false);
+        if (pendingDelete != nullptr)
+            deleteSelected();
+        else
+            deletePanel.setVisible (false);
     };
     deletePanel.onCancel = [this]
     {
@@ -248,9 +233,7 @@ MPresetManager::~MPresetManager()
     renamePanel.editor.setLookAndFeel (nullptr);
     saveAsPanel.editor.setLookAndFeel (nullptr);
 
-    if (favouritesStore != nullptr)
-        favouritesStore->saveIfNeeded();
-
+    // Every change reached the store when it was made.
     favouritesStore.reset();
 
     for (auto* button : { &newFolderButton, &deleteButton, &renameButton, &closeButton, &previousButton,

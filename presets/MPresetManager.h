@@ -207,12 +207,22 @@ private:
     juce::File currentFolderFile() const;
     juce::File selectedPresetFile() const;
     bool isInsideRoot (const juce::File& entry) const;
+    /** entry, with every link resolved (for an entry yet to be made, its folder), lies in the
+        root: the only places the browser writes, renames, moves or deletes. */
+    bool isWritableInsideRoot (const juce::File& entry) const;
+    /** Moves entry to the trash and then calls removed; where no trash can take it, asks whether to
+        delete it permanently. */
+    void removeEntry (const juce::File& entry, const juce::String& title, const juce::String& failure,
+                      std::function<void()> removed);
     bool isRootDefault (const juce::File& file) const;
     /** Loads file into the processor; false (with a warning) when it is no preset of this plug-in. */
     bool applyPresetFile (const juce::File& file);
     /** The current folder and the cleaned name for a save; false (with a warning) when unusable. */
     bool checkSaveName (const juce::String& text, juce::File& folder, juce::String& clean);
-    bool writePresetTo (const juce::File& file, const juce::String& failureTitle, const juce::String& failureMessage);
+    /** Writes the state as a preset into file. With nextFreeFile the file is new: it never replaces
+        an entry that took its name meanwhile, but goes under the name nextFreeFile gives then. */
+    bool writePresetTo (juce::File file, const juce::String& failureTitle, const juce::String& failureMessage,
+                        const std::function<juce::File()>& nextFreeFile = {});
     void askOverwrite (const juce::File& file, const juce::String& name);
     void showNotice (WarningInlinePanel& panel, const juce::String& text);
     void showNameEntry (SaveAsInlinePanel& panel, const juce::String& text);
@@ -223,7 +233,7 @@ private:
     void followRenamedFolder (const juce::File& oldFolder, const juce::File& newFolder);
 
     juce::File currentPresetFile;
-    std::unique_ptr<juce::PropertiesFile> favouritesStore;
+    std::unique_ptr<FavouritesStore> favouritesStore;
     LookAndFeel_MTree treeLookAndFeel;
     juce::File presetsRoot;
     juce::File favouritesFolder;

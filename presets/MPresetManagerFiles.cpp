@@ -12,6 +12,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
+#include "platform/FolderLock.h"
 #include "engine/presetfolder/PresetPaths.h"
 #include "engine/presetfolder/PresetFolder.h"
 #include "presets/PresetNames.h"
@@ -38,6 +39,29 @@ namespace
     {
         return entry.exists() || entry.isSymbolicLink();
     }
+
+    juce::String outsideRootMessage (const juce::String& name)
+    {
+        return "'" + name + "' lies outside the preset folder and was left as it is.";
+    }
+}
+
+//==============================================================================
+bool MPresetManager::isWritableInsideRoot (const juce::File& entry) const
+{
+    const auto root = FileAttributes::resolved (presetsRoot);
+
+    if (root == juce::File() || entry == juce::File())
+        return false;
+
+    // An entry yet to be made is judged by the folder it will be made in; an existing one, a link
+    // included, by where it leads.
+    auto probe = entry;
+    while (! entryExists (probe) && probe.getParentDirectory() != probe)
+        probe = probe.getParentDirectory();
+
+    const auto resolved = FileAttributes::resolved (probe);
+    return resolved != juce::File() && (resolved == root || resolved.isAChildOf (root));
 }
 
 //==============================================================================
@@ -89,6 +113,9 @@ bool MPresetManager::applyPresetFile (const juce::File& file)
 
 void MPresetManager::loadPreset (const juce::File& file)
 {
+    // A question left open would otherwise act on the state this load brings.
+    hidePanels();
+
     if (! namesAFile (file) || ! applyPresetFile (file))
         return;
 
@@ -110,14 +137,18 @@ void MPresetManager::setCurrentPreset (const juce::File& file, bool loaded)
 }
 
 //==============================================================================
-bool MPresetManager::writePresetTo (const juce::File& file, const juce::String& failureTitle,
-                                    const juce::String& failureMessage)
+bool MPresetManager::writePresetTo (juce::File file, const juce::String& failureTitle,
+                                    const juce::String& failureMessage, const std::function<juce::File()>& nextFreeFile)
 {
-    const auto name = PresetPaths::storedNameForFile (presetsRoot, file);
-
-    if (name.isEmpty() || ! namesAFolder (file.getParentDirectory()))
+    if (PresetPaths::storedNameForFile (presetsRoot, file).isEmpty() || ! namesAFolder (file.getParentDirectory()))
     {
         showWarning (failureTitle, failureMessage);
+        return false;
+    }
+
+    if (! isWritableInsideRoot (file))
+    {
+        showWarning (failureTitle, outsideRootMessage (file.getFileNameWithoutExtension()));
         return false;
     }
 
@@ -140,9 +171,39 @@ bool MPresetManager::writePresetTo (const juce::File& file, const juce::String& 
     }
 
     StateEntries::set (*state, ExtraKeys::redDotState, 0, nullptr);
-    StateEntries::set (*state, ExtraKeys::presetName, name, nullptr);
 
-    if (AtomicFile::write (file, StateBlob::write (*state)).failed())
+    bool written = false;
+    {
+        // The root's lock keeps a global setting being written into every preset from undoing this.
+        const FolderLock lock (FileAttributes::resolved (presetsRoot));
+
+        // A name found free may be taken by another instance before the file lands: a new preset
+        // never replaces it, but takes the next free name.
+        for (int attempt = 0; attempt < 100 && file != juce::File(); ++attempt)
+        {
+            StateEntries::set (*state, ExtraKeys::presetName, PresetPaths::storedNameForFile (presetsRoot, file), nullptr);
+            const auto bytes = StateBlob::write (*state);
+
+            if (nextFreeFile == nullptr)
+            {
+                // A preset that is a link (inside the root, checked above) stays one: its file is
+                // what gets the new bytes.
+                const auto target = FileAttributes::read (file).link ? FileAttributes::resolved (file) : file;
+                written = target != juce::File() && AtomicFile::write (target, bytes).wasOk();
+                break;
+            }
+
+            bool nameTaken = false;
+            written = AtomicFile::writeNew (file, bytes, nameTaken).wasOk();
+
+            if (written || ! nameTaken)
+                break;
+
+            file = nextFreeFile();
+        }
+    }
+
+    if (! written)
     {
         showWarning (failureTitle, failureMessage);
         return false;
@@ -167,6 +228,7 @@ void MPresetManager::writePresetFile (const juce::File& file)
 
 void MPresetManager::askOverwrite (const juce::File& file, const juce::String& name)
 {
+    hidePanels();
     overwritePanel.setMessageOnly (false);
     overwritePanel.setMessage ("Overwrite the preset '" + name + "'?");
     pendingOverwrite = [this, file] { writePresetFile (file); };
@@ -175,6 +237,7 @@ void MPresetManager::askOverwrite (const juce::File& file, const juce::String& n
 
 void MPresetManager::showNotice (WarningInlinePanel& panel, const juce::String& text)
 {
+    hidePanels();
     panel.setMessageOnly (true);
     panel.setMessage (text);
     resized();
@@ -182,6 +245,7 @@ void MPresetManager::showNotice (WarningInlinePanel& panel, const juce::String& 
 
 void MPresetManager::showNameEntry (SaveAsInlinePanel& panel, const juce::String& text)
 {
+    hidePanels();
     panel.editor.setText (text, false);
     panel.editor.selectAll();
     panel.setVisible (true);
@@ -276,6 +340,12 @@ bool MPresetManager::checkSaveName (const juce::String& text, juce::File& folder
         return false;
     }
 
+    if (! isWritableInsideRoot (folder))
+    {
+        showWarning ("Save Preset", outsideRootMessage (folder.getFileName()));
+        return false;
+    }
+
     clean = makeLegalPresetName (text);
 
     if (clean.isEmpty() || PresetNames::presetFileIn (folder, clean) == juce::File())
@@ -310,7 +380,8 @@ void MPresetManager::saveAsNamedPreset (const juce::String& text)
         return;
     }
 
-    writePresetFile (file);
+    writePresetTo (file, "Error whilst saving", "Couldn't overwrite the selected preset!",
+                   [folder, clean] { return PresetNames::firstFreePresetFile (folder, clean); });
 }
 
 void MPresetManager::saveAsNewPreset (const juce::String& text)
@@ -329,7 +400,8 @@ void MPresetManager::saveAsNewPreset (const juce::String& text)
         return;
     }
 
-    writePresetTo (file, "Save Preset", "Couldn't write the preset file.");
+    writePresetTo (file, "Save Preset", "Couldn't write the preset file.",
+                   [folder, clean] { return PresetNames::firstFreePresetFile (folder, clean); });
 }
 
 //==============================================================================
@@ -382,6 +454,12 @@ void MPresetManager::startRename()
                 if (! namesAFolder (folder) || clean.isEmpty() || target == juce::File() || target == folder)
                     return;
 
+                if (! isWritableInsideRoot (folder))
+                {
+                    showWarning ("Rename Folder", outsideRootMessage (folder.getFileName()));
+                    return;
+                }
+
                 if (entryExists (target) && ! FileMoves::isSameEntry (target, folder))
                 {
                     showWarning ("Rename Folder", "A folder with that name already exists.");
@@ -418,6 +496,12 @@ void MPresetManager::startRename()
 
         if (clean.isEmpty() || target == juce::File() || target == file)
             return;
+
+        if (! isWritableInsideRoot (file))
+        {
+            showWarning ("Rename Preset", outsideRootMessage (file.getFileNameWithoutExtension()));
+            return;
+        }
 
         if (PresetNames::isDefaultName (clean))
         {
@@ -522,6 +606,7 @@ void MPresetManager::renameSelected (const juce::String& text)
 //==============================================================================
 void MPresetManager::deleteClicked()
 {
+    hidePanels();
     pendingDelete = nullptr;
 
     if (list.getNumSelectedRows() == 0)
@@ -545,13 +630,8 @@ void MPresetManager::deleteClicked()
             if (folder == presetsRoot || ! namesAFolder (folder) || ! isInsideRoot (folder))
                 return;
 
-            if (FileMoves::moveToTrash (folder).failed())
-            {
-                showWarning ("Delete Folder", "Could not move the folder to the trash. Nothing was deleted.");
-                return;
-            }
-
-            showChangedFolder (folder.getParentDirectory());
+            removeEntry (folder, "Delete Folder", "Could not move the folder to the trash. Nothing was deleted.",
+                         [this, folder] { showChangedFolder (folder.getParentDirectory()); });
         };
         return;
     }
@@ -575,33 +655,76 @@ void MPresetManager::deleteClicked()
         if (! namesAFile (file) || PresetNames::isDefaultName (file.getFileNameWithoutExtension()))
             return;
 
-        if (FileMoves::moveToTrash (file).failed())
+        removeEntry (file, "Delete Preset", "Could not move the preset to the trash. Nothing was deleted.", [this, file]
         {
-            showWarning ("Delete Preset", "Could not move the preset to the trash. Nothing was deleted.");
+            const auto path = file.getFullPathName();
+
+            if (listModel.isFavourite (path))
+            {
+                listModel.removeFavourite (path);
+
+                if (listModel.showFavourites)
+                {
+                    listModel.store = favouritesStore.get();
+                    listModel.loadFavourites();
+                    listModel.showFolder (currentFolderFile());
+                    list.updateContent();
+                    list.deselectAllRows();
+                    repaint();
+                }
+            }
+
+            listModel.showFolder (currentFolderFile());
+            list.updateContent();
+            list.deselectAllRows();
+            updateButtonStates();
+        });
+    };
+}
+
+void MPresetManager::removeEntry (const juce::File& entry, const juce::String& title, const juce::String& failure,
+                                  std::function<void()> removed)
+{
+    const auto name = entry.isDirectory() ? entry.getFileName() : entry.getFileNameWithoutExtension();
+
+    if (! isWritableInsideRoot (entry))
+    {
+        showWarning (title, outsideRootMessage (name));
+        return;
+    }
+
+    bool noTrash = false;
+
+    if (FileMoves::moveToTrash (entry, &noTrash).wasOk())
+    {
+        removed();
+        return;
+    }
+
+    if (! noTrash)
+    {
+        showWarning (title, failure);
+        return;
+    }
+
+    // Only where no trash can take the entry (a file system without a usable trash) does deleting
+    // become final, and then only after a second answer.
+    deletePanel.setMessageOnly (false);
+    deletePanel.setMessage ("Cannot move '" + name + "' to the trash. Delete it permanently?");
+
+    pendingDelete = [this, entry, title, removed = std::move (removed)]
+    {
+        if (! entryExists (entry) || ! isWritableInsideRoot (entry))
+            return;
+
+        if (FileMoves::deletePermanently (entry).failed())
+        {
+            showWarning (title, "Could not delete '" + entry.getFileName() + "'.");
+            showChangedFolder (currentFolderFile());
             return;
         }
 
-        const auto path = file.getFullPathName();
-
-        if (listModel.isFavourite (path))
-        {
-            listModel.removeFavourite (path);
-
-            if (listModel.showFavourites)
-            {
-                listModel.store = favouritesStore.get();
-                listModel.loadFavourites();
-                listModel.showFolder (currentFolderFile());
-                list.updateContent();
-                list.deselectAllRows();
-                repaint();
-            }
-        }
-
-        listModel.showFolder (currentFolderFile());
-        list.updateContent();
-        list.deselectAllRows();
-        updateButtonStates();
+        removed();
     };
 }
 
@@ -609,8 +732,10 @@ void MPresetManager::deleteSelected()
 {
     if (pendingDelete != nullptr)
     {
+        // Taken before the panel closes (closing drops it); the action may ask a second question.
         auto action = std::move (pendingDelete);
         pendingDelete = nullptr;
+        deletePanel.setVisible (false);
         action();
     }
 }
@@ -622,6 +747,14 @@ void MPresetManager::createNewFolder()
 
     if (parent == juce::File() || ! isInsideRoot (parent))
         return;
+
+    hidePanels();
+
+    if (! isWritableInsideRoot (parent))
+    {
+        showWarning ("New Folder", outsideRootMessage (parent.getFileName()));
+        return;
+    }
 
     auto fail = [this] { showWarning ("New Folder", "Could not create the folder."); };
 

@@ -145,6 +145,8 @@ void MPresetManager::showFolderInTreeAndList (const juce::File& folder)
 
 void MPresetManager::folderSelected (const juce::File& folder)
 {
+    // A question or name entry belongs to what was shown when it opened.
+    hidePanels();
     const bool favourites = folder == favouritesFolder;
 
     if (favourites)
@@ -196,6 +198,9 @@ void MPresetManager::buttonClicked (juce::Button* button)
 
 void MPresetManager::stepPreset (int delta)
 {
+    // A question or name entry belongs to the preset that was current when it opened.
+    hidePanels();
+
     // The current preset's folder, read once from the disk; the tree follows it without a rebuild.
     const auto folder = currentPresetFile.getParentDirectory();
 
@@ -220,6 +225,7 @@ void MPresetManager::loadPresetAtOffset (int delta)
     if (row < 0 || row >= listModel.getNumRows())
         return;
 
+    hidePanels();
     const auto path = listModel.getPathForRow (row);
 
     if (! path.startsWithChar ('/'))

@@ -4,6 +4,8 @@
 #include "engine/SettingsStore.h"
 #include "engine/StateBlob.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileAttributes.h"
+#include "platform/FolderLock.h"
 
 namespace
 {
@@ -17,13 +19,8 @@ namespace
                                             : juce::String();
     }
 
-    std::optional<juce::ValueTree> readStateFile (const juce::File& file, juce::MemoryBlock& bytes)
+    std::optional<juce::ValueTree> parseState (const juce::MemoryBlock& bytes)
     {
-        auto data = StateBlob::readFile (file);
-        if (! data.has_value())
-            return {};
-
-        bytes = std::move (*data);
         auto tree = StateBlob::read (bytes);
 
         if (! tree.has_value() || ! tree->getType().toString().equalsIgnoreCase (stateType))
@@ -32,19 +29,10 @@ namespace
         return tree;
     }
 
-    /** Writes the tree back unless its bytes are unchanged. */
-    bool writeStateFileIfChanged (const juce::File& file, const juce::ValueTree& tree,
-                                  const juce::MemoryBlock& original)
+    std::optional<juce::ValueTree> readStateFile (const juce::File& file)
     {
-        const auto bytes = StateBlob::write (tree);
-
-        if (bytes.isEmpty())
-            return false;
-
-        if (bytes == original)
-            return true;
-
-        return AtomicFile::write (file, bytes).wasOk();
+        auto data = StateBlob::readFile (file);
+        return data.has_value() ? parseState (*data) : std::nullopt;
     }
 
     void setValueOfEntries (juce::ValueTree& root, const juce::String& id, const juce::String& type,
@@ -54,17 +42,119 @@ namespace
             if (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id)
                 child.setProperty (valueProperty, value, nullptr);
     }
+
+    bool liesWithin (const juce::File& resolvedEntry, const juce::File& resolvedRoot)
+    {
+        return resolvedEntry != juce::File() && resolvedRoot != juce::File()
+               && (resolvedEntry == resolvedRoot || resolvedEntry.isAChildOf (resolvedRoot));
+    }
+
+    enum class Patch { unchanged, written, skipped, failed };
+
+    /** Reads file, lets change edit its tree (false: leave the file as it is) and writes the result
+        back when its bytes differ. Only a writable regular file inside the root is touched, under
+        the root's lock, and only the version that was read is replaced: a file another writer
+        replaced meanwhile is read again. */
+    Patch patchFile (const juce::File& file, const juce::File& resolvedRoot,
+                     const std::function<bool (juce::ValueTree&)>& change)
+    {
+        const FolderLock lock (resolvedRoot);
+
+        if (! lock.locked())
+            return Patch::failed;
+
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto info = FileAttributes::read (file);
+            const auto identity = AtomicFile::identityOf (file);
+
+            // Links (to files or through folders), read-only presets and anything that resolves
+            // outside the root are the user's to keep as they are.
+            if (! identity.has_value() || info.link || info.readOnly
+                || ! liesWithin (FileAttributes::resolved (file.getParentDirectory()), resolvedRoot))
+                return Patch::skipped;
+
+            const auto bytes = StateBlob::readFile (file);
+            if (! bytes.has_value())
+                return Patch::skipped;
+
+            auto tree = parseState (*bytes);
+            if (! tree.has_value() || ! change (*tree))
+                return Patch::skipped;
+
+            const auto written = StateBlob::write (*tree);
+            if (written.isEmpty())
+                return Patch::failed;
+
+            if (written == *bytes)
+                return Patch::unchanged;
+
+            const auto result = AtomicFile::replaceUnchanged (file, written, *identity);
+
+            if (result.wasOk())
+                return Patch::written;
+
+            if (! result.getErrorMessage().endsWith ("changed meanwhile"))
+                return Patch::failed;
+        }
+
+        return Patch::failed;
+    }
+
+    /** The change of one global setting in one preset: only presets that hold settings of the
+        type take it, a missing entry starting from initial. */
+    std::function<bool (juce::ValueTree&)> globalSettingChange (const juce::String& id, const juce::String& type,
+                                                                const juce::String& value, const juce::String& initial)
+    {
+        return [=] (juce::ValueTree& tree)
+        {
+            bool hasType = false, hasId = false;
+            for (const auto& child : tree)
+            {
+                hasType = hasType || child.getType().toString().equalsIgnoreCase (type);
+                hasId = hasId || firstPropertyValue (child) == id;
+            }
+
+            if (! hasType)
+                return false;
+
+            if (! hasId)
+            {
+                juce::ValueTree entry { juce::Identifier (type) };
+                entry.setProperty (idProperty, id, nullptr);
+                entry.setProperty (valueProperty, initial, nullptr);
+                tree.appendChild (entry, nullptr);
+            }
+
+            setValueOfEntries (tree, id, type, value);
+            return true;
+        };
+    }
 }
 
 //==============================================================================
+PresetFilePatcher::~PresetFilePatcher()
+{
+    *alive = false;
+
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        quitting = true;
+    }
+
+    wake.notify_all();
+
+    if (worker.joinable())
+        worker.join();
+}
+
 juce::var PresetFilePatcher::getDefaultPresetValue (const juce::String& id, const juce::String& type) const
 {
     const juce::var invalid ("InvalidTree");
 
     try
     {
-        juce::MemoryBlock bytes;
-        const auto tree = readStateFile (folder.findRootDefaultPreset(), bytes);
+        const auto tree = readStateFile (folder.findRootDefaultPreset());
 
         if (! tree.has_value())
             return invalid;
@@ -89,25 +179,28 @@ bool PresetFilePatcher::setDefaultPresetValue (const juce::var& value, const juc
             return false;
 
         const auto file = folder.findRootDefaultPreset();
-        juce::MemoryBlock bytes;
-        auto tree = readStateFile (file, bytes);
-
-        if (! tree.has_value())
+        if (file == juce::File())
             return false;
 
-        bool found = false;
-        for (const auto& child : *tree)
-            found = found || (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id);
-
-        if (! found)
+        const auto text = value.toString();
+        const auto patched = patchFile (file, FileAttributes::resolved (folder.getRootFolder()), [&] (juce::ValueTree& tree)
         {
-            juce::ValueTree entry { juce::Identifier (type) };
-            entry.setProperty (idProperty, id, nullptr);
-            tree->appendChild (entry, nullptr);
-        }
+            bool found = false;
+            for (const auto& child : tree)
+                found = found || (child.getType().toString().equalsIgnoreCase (type) && firstPropertyValue (child) == id);
 
-        setValueOfEntries (*tree, id, type, value.toString());
-        return writeStateFileIfChanged (file, *tree, bytes);
+            if (! found)
+            {
+                juce::ValueTree entry { juce::Identifier (type) };
+                entry.setProperty (idProperty, id, nullptr);
+                tree.appendChild (entry, nullptr);
+            }
+
+            setValueOfEntries (tree, id, type, text);
+            return true;
+        });
+
+        return patched == Patch::written || patched == Patch::unchanged;
     }
     catch (...)
     {
@@ -116,44 +209,63 @@ bool PresetFilePatcher::setDefaultPresetValue (const juce::var& value, const juc
 }
 
 bool PresetFilePatcher::setValueInAllPresets (const juce::var& value, const juce::String& id,
-                                              const juce::String& type, const juce::var& initial) const
+                                              const juce::String& type, const juce::var& initial,
+                                              std::function<void (bool)> onDone)
 {
     if (! SettingsStore::isUsableType (type))
         return false;
 
+    bool defaultWritten = true;
+
+    try
+    {
+        // The Default preset at once: the next window reads the setting from it.
+        if (const auto file = folder.findRootDefaultPreset(); file != juce::File())
+            defaultWritten = patchFile (file, FileAttributes::resolved (folder.getRootFolder()),
+                                        globalSettingChange (id, type, value.toString(), initial.toString()))
+                             != Patch::failed;
+    }
+    catch (...)
+    {
+        defaultWritten = false;
+    }
+
+    {
+        const std::lock_guard<std::mutex> guard (mutex);
+        auto& request = pending[type.toLowerCase() + "\n" + id];
+        request.id = id;
+        request.type = type;
+        request.value = value.toString();
+        request.initial = initial.toString();
+
+        if (onDone != nullptr)
+            request.onDone.push_back (std::move (onDone));
+
+        if (! worker.joinable())
+            worker = std::thread ([this] { run(); });
+    }
+
+    wake.notify_all();
+    return defaultWritten;
+}
+
+void PresetFilePatcher::waitUntilIdle()
+{
+    std::unique_lock<std::mutex> guard (mutex);
+    idle.wait (guard, [this] { return pending.empty() && ! busy; });
+}
+
+bool PresetFilePatcher::patchEveryPreset (const juce::Array<juce::File>& files, const Request& request) const
+{
+    const auto resolvedRoot = FileAttributes::resolved (folder.getRootFolder());
+    const auto change = globalSettingChange (request.id, request.type, request.value, request.initial);
     bool allWritten = true;
 
-    for (const auto& file : folder.findAllPresetFiles())
+    for (const auto& file : files)
     {
         try
         {
-            juce::MemoryBlock bytes;
-            auto tree = readStateFile (file, bytes);
-
-            // Files that are not presets of this plug-in, or hold no settings, are left alone.
-            if (! tree.has_value())
-                continue;
-
-            bool hasType = false, hasId = false;
-            for (const auto& child : *tree)
-            {
-                hasType = hasType || child.getType().toString().equalsIgnoreCase (type);
-                hasId = hasId || firstPropertyValue (child) == id;
-            }
-
-            if (! hasType)
-                continue;
-
-            if (! hasId)
-            {
-                juce::ValueTree entry { juce::Identifier (type) };
-                entry.setProperty (idProperty, id, nullptr);
-                entry.setProperty (valueProperty, initial.toString(), nullptr);
-                tree->appendChild (entry, nullptr);
-            }
-
-            setValueOfEntries (*tree, id, type, value.toString());
-            allWritten = writeStateFileIfChanged (file, *tree, bytes) && allWritten;
+            allWritten = patchFile (file, resolvedRoot, change) != Patch::failed && allWritten;
         }
         catch (...)
         {
@@ -162,4 +274,46 @@ bool PresetFilePatcher::setValueInAllPresets (const juce::var& value, const juce
     }
 
     return allWritten;
+}
+
+void PresetFilePatcher::run()
+{
+    for (;;)
+    {
+        std::map<juce::String, Request> work;
+
+        {
+            std::unique_lock<std::mutex> guard (mutex);
+            wake.wait (guard, [this] { return quitting || ! pending.empty(); });
+
+            if (pending.empty())
+                return;
+
+            work.swap (pending);
+            busy = true;
+        }
+
+        juce::Array<juce::File> files;
+        try { files = folder.findAllPresetFiles(); } catch (...) {}
+
+        for (auto& [key, request] : work)
+        {
+            const bool allWritten = patchEveryPreset (files, request);
+
+            for (auto& callback : request.onDone)
+                if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+                    juce::MessageManager::callAsync ([stillAlive = alive, callback = std::move (callback), allWritten]
+                    {
+                        if (*stillAlive)
+                            callback (allWritten);
+                    });
+        }
+
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            busy = false;
+        }
+
+        idle.notify_all();
+    }
 }

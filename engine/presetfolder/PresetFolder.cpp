@@ -11,23 +11,38 @@ namespace
 {
     const juce::String defaultPresetFileName = juce::String ("Default") + presetExtension;
 
+    bool isListablePreset (const juce::File& file, const FileAttributes::Info& info)
+    {
+        // An extension test that ignores case, as the Windows file system would match.
+        return info.kind == FileAttributes::Kind::file && ! info.hidden && file.hasFileExtension (presetExtension);
+    }
+
+    void collectPresetFiles (const juce::File& folder, bool recursive, juce::Array<juce::File>& result)
+    {
+        // Folder links are never followed: a linked folder's presets are not this root's to
+        // rewrite, a link inside the root leads to files listed under their own path, and cycles
+        // cannot form. Preset files that are links are left to the root's own listing.
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                                        false, "*", juce::File::FollowSymlinks::no))
+        {
+            const auto info = FileAttributes::read (entry);
+
+            if (info.link && (recursive || info.kind != FileAttributes::Kind::file))
+                continue;
+
+            if (isListablePreset (entry, info))
+                result.add (entry);
+            else if (recursive && info.kind == FileAttributes::Kind::folder)
+                collectPresetFiles (entry, true, result);
+        }
+    }
+
     juce::Array<juce::File> listPresetFiles (const juce::File& root, bool recursive)
     {
         juce::Array<juce::File> result;
 
-        if (FileAttributes::read (root).kind != FileAttributes::Kind::folder)
-            return result;
-
-        // "*" and an extension test that ignores case, as the Windows file system would match.
-        for (const auto& file : root.findChildFiles (juce::File::findFiles, recursive, "*",
-                                                     juce::File::FollowSymlinks::noCycles))
-        {
-            const auto info = FileAttributes::read (file);
-
-            if (info.kind == FileAttributes::Kind::file && ! info.hidden
-                && file.hasFileExtension (presetExtension))
-                result.add (file);
-        }
+        if (FileAttributes::read (root).kind == FileAttributes::Kind::folder)
+            collectPresetFiles (root, recursive, result);
 
         return result;
     }
@@ -88,7 +103,7 @@ juce::Array<juce::File> PresetFolder::ensureDefaultPresetFile (juce::Array<juce:
     if (! root.createDirectory().wasOk())
         return files;
 
-    const auto file = root.getChildFile (defaultPresetFileName);
+    const auto file = PresetPaths::childOf (root, defaultPresetFileName);
 
     auto setEntry = [this] (const juce::String& id, const juce::var& value)
     {

@@ -21,11 +21,11 @@ public:
     juce::File getRootFolder() const                  { return juce::File (rootPath); }
 
     /** Every usable preset file below the root, recursively, skipping hidden ones (the browser's
-        temporary files) and symbolic-link cycles. */
+        temporary files) and every symbolic link, to a file or a folder. */
     juce::Array<juce::File> findAllPresetFiles() const;
 
-    /** The Default preset of the root itself (the name compared ignoring case), or an empty File.
-        A preset called "Default" in a subfolder is an ordinary user preset. */
+    /** The Default preset of the root itself (the name compared ignoring case; it may be a link),
+        or an empty File. A preset called "Default" in a subfolder is an ordinary user preset. */
     juce::File findRootDefaultPreset() const;
 
     /** Creates the Default preset when the root has none (under the state lock), then restores the

@@ -1,6 +1,7 @@
 #include "engine/presetfolder/PresetPaths.h"
 
 #include "engine/ControlIds.h"
+#include "platform/FileAttributes.h"
 #include "platform/SpecialFolders.h"
 
 namespace PresetPaths
@@ -89,14 +90,7 @@ namespace PresetPaths
 
     juce::File childOf (const juce::File& folder, const juce::String& name)
     {
-        if (folder == juce::File() || name.isEmpty() || name == "." || name == ".."
-            || name.containsChar ('/') || name.containsChar (0))
-            return {};
-
-        // Not getChildFile: it takes "~name" for a home folder and "/name" for an absolute path.
-        const juce::File child (folder.getFullPathName().trimCharactersAtEnd ("/") + "/" + name);
-
-        return child.getParentDirectory() == folder && child.getFileName() == name ? child : juce::File();
+        return FileAttributes::childNamed (folder, name);
     }
 
     juce::File getFavouritesStoreFile()

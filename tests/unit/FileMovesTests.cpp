@@ -3,10 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ChildTests.h"
+#include "support/ScopedHome.h"
+#include "support/ScopedTmpfs.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
+    /** Runs one disabled test of this binary as the unprivileged user (root may write anything)
+        with the entry to delete in the environment; returns what it printed as its outcome. */
+    juce::String runUnprivileged (const juce::String& test, const juce::File& entry)
+    {
+        ::setenv ("K580_TRASH_ENTRY", entry.getFullPathName().toRawUTF8(), 1);
+        juce::ChildProcess child;
+        const bool started = child.start (childtests::command (test, true));
+        const auto output = started ? child.readAllProcessOutput() : juce::String();
+        ::unsetenv ("K580_TRASH_ENTRY");
+
+        if (! output.contains ("[  PASSED  ] 1 test"))
+            return output;
+
+        return output.fromFirstOccurrenceOf ("outcome: ", false, false).upToFirstOccurrenceOf (";", false, false);
+    }
+
     class FileMovesTest : public ::testing::Test
     {
     protected:
@@ -102,23 +123,18 @@ TEST_F (FileMovesTest, NoTrashMeansNothingIsDeleted)
     EXPECT_EQ (preset.loadFileAsString(), "a");
     folder.getChildFile ("share").deleteFile();
 
-    // A trash on another file system: the kernel refuses the rename, nothing is copied.
-    char shmTemplate[] = "/dev/shm/k580-trash-XXXXXX";
-    if (::mkdtemp (shmTemplate) != nullptr)
+    // A file system whose top folder takes no trash (read-only to this user): nothing is moved or
+    // copied, and the caller learns that no trash could take the entry.
+    const ScopedTmpfs volume (folder.getChildFile ("volume"), "1m");
+    if (volume.ok() && childtests::setpriv().existsAsFile())
     {
-        struct stat a {}, b {};
-        ::stat (shmTemplate, &a);
-        ::stat (folder.getFullPathName().toRawUTF8(), &b);
-
-        if (a.st_dev != b.st_dev)
-        {
-            SpecialFolders::setTrashFolderOverride (juce::File (shmTemplate).getChildFile ("Trash"));
-            EXPECT_TRUE (FileMoves::moveToTrash (preset).failed());
-            EXPECT_EQ (preset.loadFileAsString(), "a");
-            EXPECT_TRUE (juce::File (shmTemplate).getChildFile ("Trash/info").findChildFiles (juce::File::findFiles, false).isEmpty());
-        }
-
-        juce::File (shmTemplate).deleteRecursively();
+        const auto onVolume = write ("volume/Sub/A.K580Preset", "a");
+        ::chmod (folder.getChildFile ("volume").getFullPathName().toRawUTF8(), 0555);
+        ::chown (folder.getChildFile ("volume/Sub").getFullPathName().toRawUTF8(), 65534, 65534);
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
+        EXPECT_EQ (runUnprivileged ("FileMovesChild.DISABLED_NoTrashOnAReadOnlyTopFolder", onVolume), "no trash");
+        EXPECT_EQ (onVolume.loadFileAsString(), "a");
+        EXPECT_EQ (folder.getChildFile ("volume").findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
     }
 
     EXPECT_TRUE (FileMoves::moveToTrash (folder.getChildFile ("missing")).failed());
@@ -155,4 +171,149 @@ TEST (SpecialFolders, ConfigurationAndTrashFollowTheXdgVariables)
 
     if (savedConfig != nullptr) ::setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1); else ::unsetenv ("XDG_CONFIG_HOME");
     if (savedData != nullptr) ::setenv ("XDG_DATA_HOME", oldData.toRawUTF8(), 1); else ::unsetenv ("XDG_DATA_HOME");
+}
+
+TEST_F (FileMovesTest, DocumentsFollowTheUserDirsOfTheConfigurationFolder)
+{
+    // The test process runs with a home folder of its own (the test main sets HOME).
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto* savedConfig = std::getenv ("XDG_CONFIG_HOME");
+    const juce::String oldConfig = savedConfig != nullptr ? savedConfig : "";
+    const auto moved = folder.getChildFile ("moved-config");
+    const auto homeDirs = home.getChildFile (".config/user-dirs.dirs");
+    const bool hadHomeDirs = homeDirs.existsAsFile();
+    ASSERT_FALSE (hadHomeDirs) << "the test home holds a user-dirs.dirs of its own";
+
+    for (const auto* name : { "Mine", "Home's", "Mine \"quoted\"", "elsewhere" })
+        ASSERT_TRUE (folder.getChildFile (name).createDirectory().wasOk());
+    ASSERT_TRUE (home.getChildFile ("Docs").createDirectory().wasOk());
+    ASSERT_TRUE (homeDirs.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (homeDirs.replaceWithText ("XDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("Home's").getFullPathName() + "\"\n"));
+
+    struct Case { const char* config; juce::String text; juce::File expected; };
+    const auto fallback = home.getChildFile ("Documents");
+    const Case cases[] = {
+        { "moved",    "XDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("Mine").getFullPathName() + "\"\n", folder.getChildFile ("Mine") },
+        { "moved",    "# comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n", home.getChildFile ("Docs") },
+        { "moved",    "XDG_DOCUMENTS_DIR=\"" + folder.getFullPathName() + "/Mine \\\"quoted\\\"\"\n", folder.getChildFile ("Mine \"quoted\"") },
+        { "moved",    "XDG_DOCUMENTS_DIR=\"/elsewhere\"\nXDG_DOCUMENTS_DIR=\"" + folder.getChildFile ("elsewhere").getFullPathName() + "\"\n",
+                      folder.getChildFile ("elsewhere") },                                 // the last one counts
+        { "moved",    "XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\n", fallback },                 // no such folder
+        { "moved",    "XDG_DOCUMENTS_DIR=\"relative/Docs\"\n", fallback },
+        { "moved",    "XDG_DOCUMENTS_DIR_OLD=\"" + folder.getChildFile ("Mine").getFullPathName() + "\"\n", fallback },
+        { "moved",    {}, fallback },                                                     // no file there
+        { "relative", {}, folder.getChildFile ("Home's") },                               // ignored: ~/.config
+        { nullptr,    {}, folder.getChildFile ("Home's") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.config == nullptr ? "unset" : c.config) + ": " + c.text);
+        moved.deleteRecursively();
+        if (c.text.isNotEmpty())
+        {
+            ASSERT_TRUE (moved.createDirectory().wasOk());
+            ASSERT_TRUE (moved.getChildFile ("user-dirs.dirs").replaceWithText (c.text));
+        }
+        const juce::String config (c.config == nullptr ? "" : c.config);
+        if (config == "moved") ::setenv ("XDG_CONFIG_HOME", moved.getFullPathName().toRawUTF8(), 1);
+        else if (config == "relative") ::setenv ("XDG_CONFIG_HOME", "moved-config", 1);
+        else ::unsetenv ("XDG_CONFIG_HOME");
+
+        EXPECT_EQ (SpecialFolders::getDocumentsFolder().getFullPathName(), c.expected.getFullPathName());
+    }
+
+    homeDirs.deleteFile();
+    home.getChildFile ("Docs").deleteRecursively();
+    if (savedConfig != nullptr) ::setenv ("XDG_CONFIG_HOME", oldConfig.toRawUTF8(), 1); else ::unsetenv ("XDG_CONFIG_HOME");
+}
+
+// Runs only in the unprivileged child that NoTrashMeansNothingIsDeleted starts.
+TEST (FileMovesChild, DISABLED_NoTrashOnAReadOnlyTopFolder)
+{
+    const auto* path = std::getenv ("K580_TRASH_ENTRY");
+    ASSERT_NE (path, nullptr);
+    SpecialFolders::setTrashFolderOverride (juce::File ("/nonexistent-k580-home/Trash"));
+    bool noTrash = false;
+    const auto result = FileMoves::moveToTrash (juce::File (path), &noTrash);
+    std::printf ("outcome: %s;\n", result.wasOk() ? "moved" : noTrash ? "no trash" : "refused");
+    std::fflush (stdout);
+}
+
+TEST_F (FileMovesTest, AnotherFileSystemUsesItsOwnTrash)
+{
+    const ScopedTmpfs volume (folder.getChildFile ("volume"), "1m");
+    if (! volume.ok())
+        GTEST_SKIP() << "no second file system can be mounted here";
+
+    const auto top = folder.getChildFile ("volume");
+    const auto uid = juce::String ((int) ::geteuid());
+
+    struct Case { const char* setUp; const char* trash; const char* recorded; };
+    const Case cases[] = {
+        { "none",         ".Trash-",  "Sub/A.K580Preset" },   // made on first use
+        { "sticky",       ".Trash/",  "Sub/A.K580Preset" },   // the administrator's shared trash
+        { "not sticky",   ".Trash-",  "Sub/A.K580Preset" },   // unsafe: another user could read it
+        { "link",         ".Trash-",  "Sub/A.K580Preset" },   // a link is never a trash
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.setUp);
+        for (const auto& f : top.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+            f.isSymbolicLink() ? (void) f.deleteFile() : (void) f.deleteRecursively();
+
+        const juce::String setUp (c.setUp);
+        const auto shared = top.getChildFile (".Trash");
+        if (setUp == "sticky" || setUp == "not sticky")
+        {
+            ASSERT_TRUE (shared.createDirectory().wasOk());
+            ::chmod (shared.getFullPathName().toRawUTF8(), setUp == "sticky" ? 01777 : 0777);
+        }
+        if (setUp == "link")
+        {
+            ASSERT_TRUE (top.getChildFile ("elsewhere").createDirectory().wasOk());
+            ::chmod (top.getChildFile ("elsewhere").getFullPathName().toRawUTF8(), 01777);
+            ASSERT_TRUE (top.getChildFile ("elsewhere").createSymbolicLink (shared, false));
+        }
+
+        const auto entry = write ("volume/Sub/A.K580Preset", "a");
+        ASSERT_TRUE (FileMoves::moveToTrash (entry).wasOk());
+        EXPECT_FALSE (entry.exists());
+
+        const auto trashFolder = top.getChildFile (juce::String (c.trash) + uid);
+        EXPECT_EQ (trashFolder.getChildFile ("files/A.K580Preset").loadFileAsString(), "a");
+        EXPECT_TRUE (trashFolder.getChildFile ("info/A.K580Preset.trashinfo").loadFileAsString()
+                         .contains ("\nPath=" + juce::String (c.recorded) + "\n"));
+
+        struct stat st {};
+        ASSERT_EQ (::lstat (trashFolder.getFullPathName().toRawUTF8(), &st), 0);
+        EXPECT_TRUE (S_ISDIR (st.st_mode));
+        EXPECT_EQ (st.st_mode & 0777, 0700u);
+        EXPECT_FALSE (trash.exists());   // the home trash is on another file system
+        EXPECT_TRUE (top.getChildFile ("elsewhere").findChildFiles (juce::File::findFiles, true, "*").isEmpty());
+    }
+}
+
+TEST_F (FileMovesTest, NamesAreTrashEntriesAndNeverShortcuts)
+{
+    // JUCE reads "~x" as a home folder and "/x" as an absolute path; a trash entry is named as it is.
+    const ScopedHome home (folder.getChildFile ("home"));
+
+    const char* const names[] = { "~x", "~", "-x", ".x", "x:y", "a\\b", " spaced ", "new\nline", "~x.K580Preset" };
+
+    for (const auto* name : names)
+    {
+        SCOPED_TRACE (name);
+        const auto entry = juce::File (folder.getFullPathName() + "/Presets/" + name);
+        ASSERT_TRUE (entry.getParentDirectory().createDirectory().wasOk());
+        ASSERT_TRUE (entry.replaceWithText ("bytes"));
+
+        ASSERT_TRUE (FileMoves::moveToTrash (entry).wasOk());
+        EXPECT_FALSE (entry.exists());
+        EXPECT_EQ (juce::File (trash.getFullPathName() + "/files/" + name).loadFileAsString(), "bytes");
+        EXPECT_TRUE (juce::File (trash.getFullPathName() + "/info/" + name + ".trashinfo").existsAsFile());
+    }
+
+    EXPECT_TRUE (home.isEmpty());
 }

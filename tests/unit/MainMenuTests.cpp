@@ -184,6 +184,7 @@ TEST_F (MainMenuTest, LabelsToggleTable)
         calls.labelsShown = r.shown;
         choose (MainMenu::labelsId, calls);
         EXPECT_EQ (entryOf (rootDefault, ExtraKeys::globalLabels), r.written);
+        processor->waitForPresetPatches();
         EXPECT_EQ (entryOf (song, ExtraKeys::globalLabels), r.written);
         EXPECT_EQ (processor->getExtraValue (ExtraKeys::globalLabels, extraType).toString(), r.written);
         EXPECT_TRUE (processor->hostNotifyRequested.load());

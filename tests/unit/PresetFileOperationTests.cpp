@@ -1,8 +1,12 @@
 #include "support/BrowserTestKit.h"
 
 #include "engine/StateBlob.h"
+#include "engine/presetfolder/PresetPaths.h"
+#include "support/ChildTests.h"
 #include "support/DiskFaults.h"
+#include "support/ScopedTmpfs.h"
 
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -470,6 +474,206 @@ TEST_F (PresetFileOps, QuestionsActOnWhatTheyNamed)
     EXPECT_TRUE (warnings.empty());
 }
 
+TEST_F (PresetFileOps, AnyLoadFolderOrOtherPanelDropsAnOpenQuestion)
+{
+    put ("Sub/A.K580Preset");
+    setValue (*processor, ControlIds::eq1Gain, 6.0f);
+    put ("Sub/B.K580Preset", stateOf (*processor));
+    setValue (*processor, ControlIds::eq1Gain, 0.0f);
+
+    struct Opener { const char* name; std::function<MPresetManager::WarningInlinePanel*()> open; };
+    struct Interrupter { const char* name; std::function<void()> act; };
+
+    const Opener openers[] = {
+        { "overwrite", [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getSaveButton()); return &manager->getOverwritePanel(); } },
+        { "delete",    [&] { clickRow ("Sub/A.K580Preset"); window->click (manager->getDeleteButton()); return &manager->getDeletePanel(); } },
+        { "notice",    [&] { EXPECT_TRUE (browsertest::chooseFolder (*manager, presetRoot()));
+                             clickRow ("Default.K580Preset"); window->click (manager->getRenameButton());
+                             return &manager->getRenameRefusalPanel(); } },
+    };
+    const Interrupter interrupters[] = {
+        { "next preset",   [&] { window->click (manager->getNextButton()); } },
+        { "other folder",  [&] { EXPECT_TRUE (browsertest::chooseFolder (*manager, presetRoot())); } },
+        { "other panel",   [&] { window->click (manager->getSaveAsButton()); } },
+        { "direct load",   [&] { manager->loadPreset (presetRoot().getChildFile ("Sub/B.K580Preset")); } },
+    };
+
+    openBrowser ("Sub");
+    const auto before = snapshot();
+
+    for (const auto& o : openers)
+        for (const auto& i : interrupters)
+        {
+            SCOPED_TRACE (juce::String (o.name) + " then " + i.name);
+            ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
+            auto* panel = o.open();
+            ASSERT_TRUE (panel->isVisible());
+            i.act();
+            EXPECT_FALSE (panel->isVisible());
+
+            // Where its button was, a click now acts on nothing (unless the other panel lies there).
+            if (! manager->isAnyInlinePanelVisible())
+                window->click (panel->confirmButton);
+            EXPECT_EQ (changesSince (before), juce::StringArray());
+            manager->getSaveAsPanel().setVisible (false);
+        }
+
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetFileOps, AFolderLinkOutOfTheRootIsReadButNeverWritten)
+{
+    const auto elsewhere = documents.getChildFile ("Elsewhere");
+    writeFile (elsewhere.getChildFile ("X.K580Preset"), preset);
+    const auto ext = presetRoot().getChildFile ("Ext");
+    ASSERT_TRUE (presetRoot().createDirectory().wasOk());
+    ASSERT_TRUE (elsewhere.createSymbolicLink (ext, false));
+    const auto x = ext.getChildFile ("X.K580Preset");
+
+    openBrowser();
+    const auto before = snapshot();
+    auto& m = *manager;
+    auto selectX = [&]
+    {
+        m.folderSelected (ext);
+        m.getList().selectRow (m.getListModel().getRowForPath (x.getFullPathName()));
+    };
+
+    // Its presets load.
+    m.folderSelected (ext);
+    ASSERT_GE (m.getListModel().getRowForPath (x.getFullPathName()), 0);
+    m.loadPreset (x);
+    EXPECT_FLOAT_EQ (processor->getValueTreeState().getRawParameterValue (ControlIds::eq1Gain)->load(), 2.0f);
+
+    m.saveAsNewPreset ("New");
+    selectX();
+    m.saveClicked();
+    m.confirmOverwrite();
+    selectX();
+    m.renameClicked();
+    m.renameSelected ("Y");
+    selectX();
+    m.deleteClicked();
+    m.deleteSelected();
+    m.folderSelected (ext);
+    m.createNewFolder();
+    m.folderSelected (ext);
+    m.startRename();
+    m.renameSelected ("Z");
+    m.folderSelected (ext);
+    m.deleteClicked();
+    m.deleteSelected();
+
+    EXPECT_EQ (changesSince (before), juce::StringArray());
+    const juce::String outside = " lies outside the preset folder and was left as it is.";
+    EXPECT_EQ (warnings, (std::vector<Warning> {
+        { "Save Preset", "'Ext'" + outside },
+        { "Error whilst saving", "'X'" + outside },
+        { "Rename Preset", "'X'" + outside },
+        { "Delete Preset", "'X'" + outside },
+        { "New Folder", "'Ext'" + outside },
+        { "Rename Folder", "'Ext'" + outside },
+        { "Delete Folder", "'Ext'" + outside } }));
+    EXPECT_TRUE (ext.isSymbolicLink());
+}
+
+// Runs only in the two child processes that TwoProcessesSavingOneNameKeepBoth starts.
+TEST (PresetFileOpsChild, DISABLED_SavesOneNewPresetOnTheSignal)
+{
+    const auto* folder = std::getenv ("K580_RACE_FOLDER");
+    const auto* gain = std::getenv ("K580_RACE_GAIN");
+    ASSERT_NE (folder, nullptr);
+    ASSERT_NE (gain, nullptr);
+    const juce::File base (folder);
+    SpecialFolders::setDocumentsFolderOverride (base.getChildFile ("documents"));
+    SpecialFolders::setConfigFolderOverride (base.getChildFile ("config"));
+    SpecialFolders::setTrashFolderOverride (base.getChildFile ("Trash"));
+
+    {
+        PluginProcessor p;
+        auto* parameter = p.getValueTreeState().getParameter (ControlIds::eq1Gain);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) std::atof (gain)));
+        MPresetManager m (p);
+        std::vector<Warning> seen;
+        m.showWarning = [&] (const juce::String& t, const juce::String& msg) { seen.push_back ({ t, msg }); };
+        m.folderSelected (PresetPaths::getPresetRoot());
+
+        ASSERT_TRUE (base.getChildFile (juce::String ("ready-") + gain).create().wasOk());
+        while (! base.getChildFile ("go").exists())
+            juce::Thread::sleep (1);
+
+        m.saveAsNewPreset ("Same");
+        EXPECT_TRUE (seen.empty());
+    }
+
+    SpecialFolders::setDocumentsFolderOverride ({});
+    SpecialFolders::setConfigFolderOverride ({});
+    SpecialFolders::setTrashFolderOverride ({});
+}
+
+TEST_F (PresetFileOps, TwoProcessesSavingOneNameKeepBoth)
+{
+    const auto base = userFolder.getChildFile ("race");
+    const auto root = base.getChildFile ("documents/Veltronic/K580 Morvid/Presets");
+    writeFile (root.getChildFile ("Default.K580Preset"), preset);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        SCOPED_TRACE (round);
+        for (const auto& f : root.findChildFiles (juce::File::findFiles, false, "Same*"))
+            f.deleteFile();
+        for (const auto* name : { "go", "ready-1", "ready-3" })
+            base.getChildFile (name).deleteFile();
+
+        ::setenv ("K580_RACE_FOLDER", base.getFullPathName().toRawUTF8(), 1);
+        juce::OwnedArray<juce::ChildProcess> children;
+        for (const auto* gain : { "1", "3" })
+        {
+            ::setenv ("K580_RACE_GAIN", gain, 1);
+            auto* child = children.add (new juce::ChildProcess());
+            ASSERT_TRUE (child->start (childtests::command ("PresetFileOpsChild.DISABLED_SavesOneNewPresetOnTheSignal"), 0));
+        }
+        ::unsetenv ("K580_RACE_FOLDER");
+        ::unsetenv ("K580_RACE_GAIN");
+
+        for (int wait = 0; wait < 20000 && ! (base.getChildFile ("ready-1").exists() && base.getChildFile ("ready-3").exists()); ++wait)
+            juce::Thread::sleep (1);
+        ASSERT_TRUE (base.getChildFile ("go").create().wasOk());
+
+        for (auto* child : children)
+        {
+            EXPECT_TRUE (child->waitForProcessToFinish (60000));
+            EXPECT_EQ (child->getExitCode(), 0u);
+        }
+
+        // Both presets are there, each under a name of its own.
+        std::multiset<float> gains;
+        for (const auto* name : { "Same.K580Preset", "Same (2).K580Preset" })
+            gains.insert (gainStoredIn (root.getChildFile (name)));
+        EXPECT_EQ (gains, (std::multiset<float> { 1.0f, 3.0f }));
+        EXPECT_EQ (root.findChildFiles (juce::File::findFiles, false, "*").size(), 3);
+    }
+}
+
+TEST_F (PresetFileOps, OverwritingAPresetThatIsALinkKeepsTheLink)
+{
+    const auto real = put ("Sub/Real.K580Preset");
+    const auto alias = presetRoot().getChildFile ("Sub/Alias.K580Preset");
+    ASSERT_TRUE (real.createSymbolicLink (alias, false));
+
+    openBrowser ("Sub");
+    setValue (*processor, ControlIds::eq1Gain, 5.0f);
+    clickRow ("Sub/Alias.K580Preset");
+    setValue (*processor, ControlIds::eq1Gain, 5.0f);
+    window->click (manager->getSaveButton());
+    EXPECT_EQ (manager->getOverwritePanel().getMessage(), "Overwrite the preset 'Alias'?");
+    window->click (manager->getOverwritePanel().confirmButton);
+
+    EXPECT_TRUE (alias.isSymbolicLink());
+    EXPECT_FLOAT_EQ (gainStoredIn (real), 5.0f);
+    EXPECT_TRUE (warnings.empty());
+}
+
 TEST_F (PresetFileOps, DefaultIsNeverDeleted)
 {
     put ("Sub/default.K580Preset");
@@ -557,7 +761,7 @@ TEST_F (PresetFileOps, APathComponentThatIsAFileIsNoFolder)
                                                  { "New Folder", "Could not create the folder." } }));
 }
 
-TEST_F (PresetFileOps, NoTrashMeansNothingIsDeleted)
+TEST_F (PresetFileOps, NoTrashMeansNothingIsDeletedWithoutASecondAnswer)
 {
     put ("Sub/A.K580Preset");
     openBrowser ("Sub");
@@ -569,25 +773,56 @@ TEST_F (PresetFileOps, NoTrashMeansNothingIsDeleted)
     clickRow ("Sub/A.K580Preset");
     window->click (manager->getDeleteButton());
     window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (manager->getDeletePanel().getMessage(), "Cannot move 'A' to the trash. Delete it permanently?");
+    window->click (manager->getDeletePanel().cancelButton);
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+
+    // The second question for a folder, left open while another folder is chosen: dropped.
     manager->folderSelected (presetRoot().getChildFile ("Sub"));
     window->click (manager->getDeleteButton());
     EXPECT_EQ (manager->getDeletePanel().getMessage(), "Delete folder 'Sub'?" + notEmptyTail);
     window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (manager->getDeletePanel().getMessage(), "Cannot move 'Sub' to the trash. Delete it permanently?");
+    ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot()));
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+    window->click (manager->getDeletePanel().confirmButton);
 
-    // A trash on another file system: the move is refused, nothing is copied and deleted.
-    char shmTemplate[] = "/dev/shm/k580-trash-XXXXXX";
-    ASSERT_NE (::mkdtemp (shmTemplate), nullptr);
-    SpecialFolders::setTrashFolderOverride (juce::File (shmTemplate).getChildFile ("Trash"));
+    EXPECT_EQ (changesSince (before), juce::StringArray());
+    EXPECT_TRUE (warnings.empty());
+
+    // Agreed to: the preset goes for good, and nothing else does.
+    ASSERT_TRUE (browsertest::chooseFolder (*manager, presetRoot().getChildFile ("Sub")));
     clickRow ("Sub/A.K580Preset");
     window->click (manager->getDeleteButton());
     window->click (manager->getDeletePanel().confirmButton);
-    juce::File (shmTemplate).deleteRecursively();
+    window->click (manager->getDeletePanel().confirmButton);
+    EXPECT_EQ (changesSince (before), juce::StringArray { "-" + presetsPrefix + "Sub/A.K580Preset" });
+    EXPECT_TRUE (warnings.empty());
+}
 
-    EXPECT_EQ (changesSince (before), juce::StringArray());
-    EXPECT_EQ (warnings, (std::vector<Warning> {
-        { "Delete Preset", "Could not move the preset to the trash. Nothing was deleted." },
-        { "Delete Folder", "Could not move the folder to the trash. Nothing was deleted." },
-        { "Delete Preset", "Could not move the preset to the trash. Nothing was deleted." } }));
+TEST_F (PresetFileOps, APresetOnAnotherFileSystemGoesToThatFileSystemsTrash)
+{
+    const auto volume = presetRoot().getChildFile ("Volume");
+    const ScopedTmpfs mounted (volume, "1m");
+    if (! mounted.ok())
+        GTEST_SKIP() << "no second file system can be mounted here";
+
+    put ("Volume/B.K580Preset");
+    openBrowser ("Volume");
+    const auto before = snapshot();
+
+    clickRow ("Volume/B.K580Preset");
+    window->click (manager->getDeleteButton());
+    window->click (manager->getDeletePanel().confirmButton);
+
+    const auto trash = presetsPrefix + "Volume/.Trash-" + juce::String ((int) ::geteuid());
+    EXPECT_FALSE (manager->getDeletePanel().isVisible());
+    EXPECT_TRUE (warnings.empty());
+    EXPECT_EQ (changesSince (before), (juce::StringArray { "+" + trash, "+" + trash + "/files", "+" + trash + "/files/B.K580Preset",
+                                                           "+" + trash + "/info", "+" + trash + "/info/B.K580Preset.trashinfo",
+                                                           "-" + presetsPrefix + "Volume/B.K580Preset" }));
+    EXPECT_TRUE (documents.getChildFile (trash + "/info/B.K580Preset.trashinfo").loadFileAsString().contains ("\nPath=B.K580Preset\n"));
+    EXPECT_EQ (inTrash ("B.K580Preset"), "none");
 }
 
 TEST (PresetFileOpsChild, DISABLED_ReadOnlyFolderRefusesEveryChange)

@@ -32,6 +32,14 @@ namespace
         return stateOf (p);
     }
 
+    juce::File put (const juce::File& folder, const juce::String& relative, const juce::MemoryBlock& bytes)
+    {
+        const auto file = folder.getChildFile (relative);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    }
+
     ino_t inodeOf (const juce::File& file)
     {
         struct stat st {};
@@ -146,6 +154,7 @@ TEST_F (PresetFiles, AllPresetsRewriteTouchesOnlyPresetsWithSettings)
 
     const auto before = snapshot();
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
 
     const auto after = snapshot();
     for (const auto& [path, bytes] : before)
@@ -163,7 +172,74 @@ TEST_F (PresetFiles, AllPresetsRewriteTouchesOnlyPresetsWithSettings)
 
     const auto inode = inodeOf (root.getChildFile ("Sub/A.K580Preset"));
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
     EXPECT_EQ (inodeOf (root.getChildFile ("Sub/A.K580Preset")), inode);
+}
+
+TEST_F (PresetFiles, AllPresetsRewriteLeavesLinksReadOnlyPresetsAndOutsideFilesAlone)
+{
+    PluginProcessor p;
+    const auto root = presetRoot();
+    const auto elsewhere = documents.getChildFile ("Elsewhere");
+    const auto preset = presetWithGain (1.0f);
+
+    const auto mine = put (root, "Sub/Mine.K580Preset", preset);
+    const auto readOnly = put (root, "Sub/Kept.K580Preset", preset);
+    ASSERT_EQ (::chmod (readOnly.getFullPathName().toRawUTF8(), 0444), 0);
+    const auto outsideFile = put (elsewhere, "Single.K580Preset", preset);
+    put (elsewhere, "Folder/Outside.K580Preset", preset);
+
+    struct Link { const char* at; juce::File to; };
+    const Link links[] = {
+        { "Ext",                   elsewhere.getChildFile ("Folder") },   // a folder out of the root
+        { "Sub/Linked.K580Preset", outsideFile },                         // a preset out of the root
+        { "Sub/Alias.K580Preset",  mine },                                // a preset inside the root
+        { "Again",                 root.getChildFile ("Sub") },           // a folder inside the root
+    };
+    for (const auto& l : links)
+        ASSERT_TRUE (l.to.createSymbolicLink (root.getChildFile (l.at), false)) << l.at;
+
+    const auto before = snapshot();
+    EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
+
+    // Only the two regular, writable presets of the root take the value (the alias reads through
+    // to one of them); everything else, the links themselves included, is as it was.
+    const juce::StringArray patched { "Veltronic/K580 Morvid/Presets/Default.K580Preset",
+                                      "Veltronic/K580 Morvid/Presets/Sub/Mine.K580Preset",
+                                      "Veltronic/K580 Morvid/Presets/Sub/Alias.K580Preset" };
+    const auto after = snapshot();
+    ASSERT_EQ (after.size(), before.size());
+    for (const auto& [path, bytes] : before)
+    {
+        SCOPED_TRACE (path);
+        EXPECT_EQ (after.at (path) != bytes, patched.contains (path));
+    }
+    EXPECT_EQ (entryOf (mine, ExtraKeys::globalLabels), "2");
+    for (const auto& l : links)
+        EXPECT_TRUE (root.getChildFile (l.at).isSymbolicLink()) << l.at;
+
+    struct stat st {};
+    ASSERT_EQ (::stat (readOnly.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ (st.st_mode & 0777, 0444u);
+}
+
+TEST_F (PresetFiles, APatchNeverLandsOnAVersionItDidNotRead)
+{
+    // Another writer (the browser, another instance) replaces the preset between the patcher's
+    // read and its rename: the rename is refused and the other writer's bytes stay.
+    const auto file = put (presetRoot(), "A.K580Preset", presetWithGain (1.0f));
+    const auto identity = AtomicFile::identityOf (file);
+    ASSERT_TRUE (identity.has_value());
+
+    const auto theirs = presetWithGain (7.0f);
+    ASSERT_TRUE (AtomicFile::write (file, theirs).wasOk());
+    EXPECT_TRUE (AtomicFile::replaceUnchanged (file, presetWithGain (2.0f), *identity).failed());
+
+    juce::MemoryBlock now;
+    file.loadFileAsData (now);
+    EXPECT_EQ (now, theirs);
+    EXPECT_TRUE (AtomicFile::replaceUnchanged (file, presetWithGain (2.0f), *AtomicFile::identityOf (file)).wasOk());
 }
 
 //==============================================================================
@@ -295,6 +371,7 @@ TEST_F (PresetFiles, SymlinkLoopIsListedOnce)
                                                   sub.getChildFile ("A.K580Preset") }));
 
     EXPECT_TRUE (p.setValueInAllPresets (2, ExtraKeys::globalLabels, extraType, 1));
+    p.waitForPresetPatches();
     EXPECT_EQ (entryOf (sub.getChildFile ("A.K580Preset"), ExtraKeys::globalLabels), "2");
     EXPECT_TRUE (sub.getChildFile ("loop").isSymbolicLink());
 }

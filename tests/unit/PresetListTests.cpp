@@ -1,4 +1,9 @@
 #include "support/BrowserTestKit.h"
+#include "support/ChildTests.h"
+
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using browsertest::BrowserTest;
 
@@ -23,12 +28,19 @@ namespace
             return names;
         }
 
-        std::unique_ptr<juce::PropertiesFile> openStore()
+        std::unique_ptr<FavouritesStore> openStore()
+        {
+            return std::make_unique<FavouritesStore> (storeFile());
+        }
+
+        /** The store as juce::PropertiesFile writes it, holding value under the favourites key. */
+        void writeStore (const juce::String& value)
         {
             juce::PropertiesFile::Options options;
-            options.millisecondsBeforeSaving = 200;
             options.storageFormat = juce::PropertiesFile::storeAsXML;
-            return std::make_unique<juce::PropertiesFile> (storeFile(), options);
+            juce::PropertiesFile written (storeFile(), options);
+            written.setValue (MListBoxModel::favouritesKey, value);
+            ASSERT_TRUE (written.save());
         }
     };
 }
@@ -65,14 +77,14 @@ TEST_F (PresetList, FavouritesListOnlyExistingPresetsInsideTheRoot)
     const auto outside = documents.getChildFile ("Outside.K580Preset");
     outside.replaceWithText ("x");
 
-    auto store = openStore();
-    store->setValue (MListBoxModel::favouritesKey, juce::StringArray {
+    writeStore (juce::StringArray {
         lead.getFullPathName(), presetRoot().getChildFile ("Missing.K580Preset").getFullPathName(),
         presetRoot().getChildFile ("Folder.K580Preset").getFullPathName(), outside.getFullPathName(),
         presetRoot().getFullPathName() + "/Sub/../../Outside.K580Preset", "relative/x.K580Preset", "~/x.K580Preset",
         "   ", pad.getFullPathName(), def.getFullPathName(), lead.getFullPathName(),
         presetRoot().getChildFile ("PAD.K580Preset").getFullPathName() }.joinIntoString ("\n"));
 
+    auto store = openStore();
     MListBoxModel model;
     model.presetRoot = presetRoot();
     model.store = store.get();
@@ -232,5 +244,184 @@ TEST_F (PresetList, OrderIsTheExchangeSortsEvenForEqualNames)
 
         SCOPED_TRACE (paths.joinIntoString (" "));
         ASSERT_EQ (MListBoxModel::sortByPresetName (paths), exchangeSorted (paths));
+    }
+}
+
+//==============================================================================
+// The store is the user's file: one that cannot be used is never replaced, and two processes
+// starring at once keep both stars.
+namespace
+{
+    std::map<juce::String, juce::MemoryBlock> filesBelow (const juce::File& folder)
+    {
+        std::map<juce::String, juce::MemoryBlock> files;
+        for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*", juce::File::FollowSymlinks::no))
+        {
+            // The bytes of regular files (a FIFO is never opened), the kind of anything else.
+            juce::MemoryBlock bytes;
+            struct stat st {};
+            ::lstat (f.getFullPathName().toRawUTF8(), &st);
+            if (S_ISREG (st.st_mode))
+                f.loadFileAsData (bytes);
+            else
+                bytes.append (&st.st_mode, sizeof (st.st_mode));
+            files[f.getRelativePathFrom (folder)] = bytes;
+        }
+        return files;
+    }
+
+    juce::String storeText (const juce::String& value)
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"favoritePresets\" val=\""
+               + value + "\"/>\n</PROPERTIES>\n";
+    }
+
+    /** Stars path through a browser model on store; what it was told, or "starred". */
+    juce::String star (const juce::File& storeFile, const juce::String& path)
+    {
+        FavouritesStore store (storeFile);
+        MListBoxModel model;
+        model.store = &store;
+        model.loadFavourites();
+        juce::String told = "starred";
+        model.onWarning = [&] (const juce::String& title, const juce::String& text) { told = title + ": " + text; };
+        model.addFavourite (path);
+        return told;
+    }
+}
+
+TEST_F (PresetList, AStoreThatCannotBeUsedIsNeverReplaced)
+{
+    const auto lead = touch ("Lead.K580Preset").getFullPathName();
+    const auto pad = touch ("Pad.K580Preset").getFullPathName();
+    const auto config = storeFile().getParentDirectory();
+    const auto path = storeFile().getFullPathName();
+    const juce::String unreadable = "Favourites: The favourites file cannot be read, so the star was not changed and the file was left as it is:\n" + path;
+    const juce::String readOnly = "Favourites: The favourites file is read-only, so the star was not changed:\n" + path;
+
+    struct Case { const char* what; std::function<void()> make; juce::String told; juce::StringArray shown; };
+    const Case cases[] = {
+        { "one typo",  [&] { storeFile().replaceWithText (storeText (lead).replace ("val=\"", "val=")); }, unreadable, {} },
+        { "another format", [&] { storeFile().replaceWithText ("favoritePresets=" + lead); }, unreadable, {} },
+        { "too large", [&] { storeFile().replaceWithText (storeText (lead + juce::String::repeatedString ("\n" + pad, 70000))); }, unreadable, {} },
+        { "a folder",  [&] { storeFile().createDirectory(); }, unreadable, {} },
+        { "a FIFO",    [&] { ASSERT_EQ (::mkfifo (path.toRawUTF8(), 0644), 0); }, unreadable, {} },
+        { "read-only", [&] { storeFile().replaceWithText (storeText (lead)); ::chmod (path.toRawUTF8(), 0444); }, readOnly, { lead } },
+        { "a link to a read-only store", [&] { config.getChildFile ("real").replaceWithText (storeText (lead));
+                                               ::chmod (config.getChildFile ("real").getFullPathName().toRawUTF8(), 0444);
+                                               config.getChildFile ("real").createSymbolicLink (storeFile(), false); }, readOnly, { lead } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        config.deleteRecursively();
+        ASSERT_TRUE (config.createDirectory().wasOk());
+        c.make();
+        const auto before = filesBelow (config);
+
+        FavouritesStore store (storeFile());
+        EXPECT_EQ (store.getPaths(), c.shown);
+        EXPECT_EQ (star (storeFile(), pad), c.told);
+        EXPECT_EQ (filesBelow (config), before);
+    }
+
+    // Within the size, duplicates go in one pass (exact ones only) and the stars stay in order.
+    config.deleteRecursively();
+    ASSERT_TRUE (config.createDirectory().wasOk());
+    const auto upperLead = lead.replace ("Lead", "LEAD");
+    storeFile().replaceWithText (storeText (juce::StringArray { lead, pad, "  ", lead, upperLead, pad, "" }.joinIntoString ("&#10;")));
+    EXPECT_EQ (star (storeFile(), lead), "starred");
+    EXPECT_EQ (FavouritesStore (storeFile()).getPaths(), (juce::StringArray { lead, pad, upperLead }));
+
+    // An empty file holds nothing to lose; a missing one is made by the first star.
+    storeFile().replaceWithText ({});
+    EXPECT_EQ (star (storeFile(), pad), "starred");
+    storeFile().deleteFile();
+    EXPECT_EQ (star (storeFile(), lead), "starred");
+    EXPECT_EQ (FavouritesStore (storeFile()).getPaths(), juce::StringArray { lead });
+}
+
+// Runs only in the unprivileged child that AStoreTheUserCannotReadIsNeverReplaced starts.
+TEST (PresetListChild, DISABLED_StarsAgainstAStoreItCannotRead)
+{
+    const auto* store = std::getenv ("K580_STORE");
+    ASSERT_NE (store, nullptr);
+    const juce::File storeFile (store);
+    EXPECT_TRUE (FavouritesStore (storeFile).getStatus() == FavouritesStore::Status::unusable);
+    EXPECT_TRUE (star (storeFile, "/x/A.K580Preset").contains ("cannot be read"));
+}
+
+TEST_F (PresetList, AStoreTheUserCannotReadIsNeverReplaced)
+{
+    if (::geteuid() != 0 || ! childtests::setpriv().existsAsFile())
+        GTEST_SKIP() << "needs root and setpriv to leave a store only root can read";
+
+    // Left by running the host once with sudo: a store of root's, in the user's folder.
+    const auto config = storeFile().getParentDirectory();
+    ASSERT_TRUE (config.createDirectory().wasOk());
+    storeFile().replaceWithText (storeText ("/x/B.K580Preset"));
+    ::chmod (storeFile().getFullPathName().toRawUTF8(), 0600);
+    for (auto f = config; f != userFolder.getParentDirectory(); f = f.getParentDirectory())
+        ::chown (f.getFullPathName().toRawUTF8(), 65534, 65534);
+    const auto before = filesBelow (config);
+
+    ::setenv ("K580_STORE", storeFile().getFullPathName().toRawUTF8(), 1);
+    juce::ChildProcess child;
+    ASSERT_TRUE (child.start (childtests::command ("PresetListChild.DISABLED_StarsAgainstAStoreItCannotRead", true)));
+    const auto output = child.readAllProcessOutput();
+    ::unsetenv ("K580_STORE");
+
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    EXPECT_EQ (filesBelow (config), before);
+}
+
+// Runs only in the child processes that TwoProcessesStarringAtOnceKeepEveryStar starts.
+TEST (PresetListChild, DISABLED_StarsManyOnTheSignal)
+{
+    const auto* store = std::getenv ("K580_STORE");
+    const auto* prefix = std::getenv ("K580_STAR_PREFIX");
+    ASSERT_NE (store, nullptr);
+    ASSERT_NE (prefix, nullptr);
+    const juce::File storeFile (store);
+    const auto go = storeFile.getSiblingFile ("go");
+
+    while (! go.exists())
+        juce::Thread::sleep (1);
+
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ (star (storeFile, "/x/" + juce::String (prefix) + juce::String (i) + ".K580Preset"), "starred");
+}
+
+TEST_F (PresetList, TwoProcessesStarringAtOnceKeepEveryStar)
+{
+    ASSERT_TRUE (storeFile().getParentDirectory().createDirectory().wasOk());
+    const auto go = storeFile().getSiblingFile ("go");
+
+    ::setenv ("K580_STORE", storeFile().getFullPathName().toRawUTF8(), 1);
+    juce::OwnedArray<juce::ChildProcess> children;
+    for (const auto* prefix : { "A", "B" })
+    {
+        ::setenv ("K580_STAR_PREFIX", prefix, 1);
+        ASSERT_TRUE (children.add (new juce::ChildProcess())->start (childtests::command ("PresetListChild.DISABLED_StarsManyOnTheSignal"), 0));
+    }
+    ::unsetenv ("K580_STORE");
+    ::unsetenv ("K580_STAR_PREFIX");
+
+    juce::Thread::sleep (300);   // both children started and waiting
+    ASSERT_TRUE (go.create().wasOk());
+    for (auto* child : children)
+    {
+        EXPECT_TRUE (child->waitForProcessToFinish (60000));
+        EXPECT_EQ (child->getExitCode(), 0u);
+    }
+    go.deleteFile();
+
+    const auto stars = FavouritesStore (storeFile()).getPaths();
+    EXPECT_EQ (stars.size(), 50);
+    for (int i = 0; i < 25; ++i)
+    {
+        EXPECT_TRUE (stars.contains ("/x/A" + juce::String (i) + ".K580Preset")) << i;
+        EXPECT_TRUE (stars.contains ("/x/B" + juce::String (i) + ".K580Preset")) << i;
     }
 }

@@ -2,7 +2,9 @@
 // what ends up where, what is refused, and that no file is ever lost or replaced.
 
 #include "engine/StateBlob.h"
+#include "platform/FileMoves.h"
 #include "presets/PresetTransfer.h"
+#include "support/ScopedHome.h"
 #include "support/ScopedTmpfs.h"
 #include "support/TempDocuments.h"
 #include "support/TracedPresets.h"
@@ -380,5 +382,50 @@ TEST (DropWarnings, SayWhatHappened)
     {
         EXPECT_EQ (c.warning.title, c.title);
         EXPECT_EQ (c.warning.text, c.text);
+    }
+}
+
+TEST_F (PresetTransferTest, NamesThatLookLikeShortcutsStayEntriesOfTheirFolder)
+{
+    // JUCE reads "~x" as a home folder; every move, copy, rename and import here joins names as text.
+    const ScopedHome home (documents.getChildFile ("home"));
+
+    const auto outside = documents.getChildFile ("Downloads");
+    const juce::String ext (".K580Preset");
+    auto child = [] (const juce::File& folder, const juce::String& name) { return juce::File (folder.getFullPathName() + "/" + name); };
+
+    for (const auto* name : { "~x", "~", "-x", "x:y", "a\\b", " spaced ", "new\nline" })
+    {
+        SCOPED_TRACE (juce::String (name).replace ("\n", "\\n"));
+        buildFixture();
+        const auto src = at ("Bass"), dst = at ("Pads");
+        writeFile (child (src, name + ext), presetBytes (name));
+        writeFile (child (child (src, name), "In.K580Preset"), presetBytes (juce::String (name) + "/In"));
+        writeFile (child (outside, name + ext), presetBytes (juce::String ("import ") + name));
+        const auto before = snapshot();
+
+        EXPECT_EQ (PresetTransfer::transferPresets (juce::StringArray { child (src, name + ext).getFullPathName() }, dst, false, root), 0);
+        EXPECT_TRUE (child (dst, name + ext).existsAsFile());
+        EXPECT_EQ (PresetTransfer::transferPresets (juce::StringArray { child (dst, name + ext).getFullPathName() }, src, true, root), 0);
+        EXPECT_TRUE (child (src, name + ext).existsAsFile());
+
+        EXPECT_EQ (PresetTransfer::transferFolder (child (src, name), dst, false, root), PresetTransfer::Outcome::done);
+        EXPECT_TRUE (child (child (dst, name), "In.K580Preset").existsAsFile());
+        EXPECT_EQ (PresetTransfer::transferFolder (child (dst, name), src, true, root), PresetTransfer::Outcome::done);
+        EXPECT_TRUE (child (child (src, name), "In.K580Preset").existsAsFile());
+
+        const auto renamed = child (dst, juce::String (name) + " 2" + ext);
+        EXPECT_TRUE (FileMoves::renameNoReplace (child (dst, name + ext), renamed).wasOk());
+        EXPECT_TRUE (renamed.existsAsFile());
+
+        // An import takes a cleaned name ("~" alone leaves none, and is refused).
+        const auto imported = PresetTransfer::safeImportName (juce::String (name) + ext);
+        EXPECT_EQ (PresetTransfer::importFiles (juce::StringArray { child (outside, name + ext).getFullPathName() }, dst, root),
+                   imported.isEmpty() ? 1 : 0);
+        EXPECT_TRUE (imported.isEmpty() || child (dst, imported).existsAsFile());
+
+        expectNothingLost (before);
+        EXPECT_TRUE (home.isEmpty());
+        outside.deleteRecursively();
     }
 }

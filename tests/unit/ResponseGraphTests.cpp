@@ -293,6 +293,30 @@ TEST_F (ResponseGraph, WithNoStoredRangeAnywhereItOpensWideAndStepsFromThere)
     }
 }
 
+TEST_F (ResponseGraph, OpeningWritesNoFileAndAZoomStepReachesEveryPreset)
+{
+    // A fresh install: the Default preset holds settings but no range, and so does a user's preset.
+    juce::MemoryBlock state;
+    defaultPreset().loadFileAsData (state);
+    const auto song = presetRoot().getChildFile ("Sub/Song.K580Preset");
+    writeFile (song, state);
+    ASSERT_EQ (entryOf (defaultPreset(), ExtraKeys::iirRange), "missing");
+    const auto before = snapshot();
+
+    open();
+    processor->waitForPresetPatches();
+    EXPECT_EQ (snapshot(), before);
+    window.reset();
+    processor->waitForPresetPatches();
+    EXPECT_EQ (snapshot(), before);
+
+    auto& reopened = open();
+    reopened.click (reopened.graph.getZoomMinusButton());
+    EXPECT_EQ (entryOf (defaultPreset(), ExtraKeys::iirRange), "24.0");
+    processor->waitForPresetPatches();
+    EXPECT_EQ (entryOf (song, ExtraKeys::iirRange), "24.0");
+}
+
 TEST_F (ResponseGraph, StateRangeAfterALoadIsCheckedAndShowsItsLimit)
 {
     auto& w = open();
