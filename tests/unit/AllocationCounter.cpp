@@ -67,4 +67,9 @@ namespace testing_support
     {
         return allocations - startCount;
     }
+
+    bool ScopedAllocationCounter::canCount() noexcept
+    {
+        return true;
+    }
 }
