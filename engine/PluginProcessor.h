@@ -236,7 +236,7 @@ private:
     bool isOnMessageThread() const noexcept;
 
     /** After a state restore: every parameter reads back (as the host reads it) the stored value. */
-    void resendParametersThatDifferFromTheState();
+    void resendParametersThatDifferFromTheState (const juce::ValueTree& restored);
 
     juce::AudioBuffer<double> workBuffer;
 
