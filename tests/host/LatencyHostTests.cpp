@@ -2,6 +2,7 @@
 // hosting, compared with what the processor itself reports for the same settings.
 
 #include "TestPaths.h"
+#include "support/AllocationCounter.h"
 #include "support/HostedPlugin.h"
 #include "support/OversamplingReference.h"
 
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <thread>
 
 namespace
 {
@@ -147,4 +150,69 @@ TEST (HostLatency, OutputCorrelatesBestWithTheInputDelayedByTheReportedLatency)
 
             instance->releaseResources();
         }
+}
+
+TEST (HostLatency, ReportsStayOffTheAudioThreadWhileTheEditorOpensAndCloses)
+{
+    // The window opens and closes between stretches of blocks that switch "OS" and Hammer, started as
+    // soon as it opens. Opening it moves JUCE's message thread onto this thread and stops the plug-in's
+    // own, whose thread ID a new thread (the audio thread here) may get. A latency report made on the
+    // audio thread would ask JUCE to send it on (an allocation there); every report must reach the host
+    // on its message thread, where JUCE's hosting insists on it.
+    if (! testing_support::ScopedAllocationCounter::canCount())
+        GTEST_SKIP() << "the allocator is the sanitizer's";
+
+    auto instance = loadBundle();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (rate, blockSize);
+    auto* os = findByName (*instance, "OS");
+    auto* hammer = findByName (*instance, "Hammer SW");
+    ASSERT_NE (os, nullptr);
+    ASSERT_NE (hammer, nullptr);
+    const auto latencyWithOs = expectedLatency (true);
+
+    // JUCE's hosting grows its own channel lists in its first block, which is played here, uncounted.
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    instance->processBlock (buffer, midi);
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);   // the plug-in's timers run on its own thread
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        std::size_t calls = 0;
+        std::thread audio ([&]
+        {
+            testing_support::ScopedAllocationCounter counter;
+
+            for (int b = 0; b < 200; ++b)
+            {
+                os->setValue (b % 2 == 0 || b == 199 ? 1.0f : 0.0f);
+                hammer->setValue ((b / 2) % 2 == 0 ? 1.0f : 0.0f);
+                buffer.clear();
+                instance->processBlock (buffer, midi);
+            }
+
+            calls = counter.count();
+        });
+        audio.join();
+
+        EXPECT_EQ (calls, 0u);
+
+        for (int slice = 0; slice < 200 && instance->getLatencySamples() != latencyWithOs; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_EQ (instance->getLatencySamples(), latencyWithOs);
+
+        instance->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    instance->releaseResources();
 }
