@@ -8,16 +8,31 @@
 
 namespace testing_support
 {
+    namespace allocationCounting
+    {
+        /** The calling thread's state, defined by the binary's replacement allocator (constant-
+            initialised, so that reading it allocates nothing). */
+        extern thread_local bool counting;
+        extern thread_local std::size_t calls;
+
+        /** False where the binary's allocator could not be replaced (under a sanitizer). */
+        bool isAvailable() noexcept;
+    }
+
     class ScopedAllocationCounter
     {
     public:
-        ScopedAllocationCounter();
-        ~ScopedAllocationCounter();
+        ScopedAllocationCounter() noexcept
+            : startCount (allocationCounting::calls), wasCounting (allocationCounting::counting)
+        {
+            allocationCounting::counting = true;
+        }
 
-        std::size_t count() const noexcept;
+        ~ScopedAllocationCounter()                     { allocationCounting::counting = wasCounting; }
 
-        /** False where the binary's allocator could not be replaced (under a sanitizer). */
-        static bool canCount() noexcept;
+        std::size_t count() const noexcept             { return allocationCounting::calls - startCount; }
+
+        static bool canCount() noexcept                { return allocationCounting::isAvailable(); }
 
     private:
         std::size_t startCount;

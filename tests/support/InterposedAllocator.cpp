@@ -19,11 +19,18 @@
  #define K580_REPLACE_ALLOCATOR 1
 #endif
 
-namespace
+namespace testing_support::allocationCounting
 {
-    // Constant-initialised, so that reaching them allocates nothing (no TLS guard, no constructor).
     thread_local bool counting = false;
     thread_local std::size_t calls = 0;
+
+    bool isAvailable() noexcept  { return K580_REPLACE_ALLOCATOR != 0; }
+}
+
+namespace
+{
+    using testing_support::allocationCounting::counting;
+    using testing_support::allocationCounting::calls;
 
     inline void noteCall() noexcept
     {
@@ -119,27 +126,3 @@ K580_EXPORT void operator delete[] (void* p, std::align_val_t) noexcept         
 K580_EXPORT void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { release (p); }
 K580_EXPORT void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { release (p); }
 #endif
-
-namespace testing_support
-{
-    ScopedAllocationCounter::ScopedAllocationCounter()
-        : startCount (calls), wasCounting (counting)
-    {
-        counting = true;
-    }
-
-    ScopedAllocationCounter::~ScopedAllocationCounter()
-    {
-        counting = wasCounting;
-    }
-
-    std::size_t ScopedAllocationCounter::count() const noexcept
-    {
-        return calls - startCount;
-    }
-
-    bool ScopedAllocationCounter::canCount() noexcept
-    {
-        return K580_REPLACE_ALLOCATOR != 0;
-    }
-}
