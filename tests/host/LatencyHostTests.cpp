@@ -2,7 +2,6 @@
 // hosting, compared with what the processor itself reports for the same settings.
 
 #include "TestPaths.h"
-#include "support/AllocationCounter.h"
 #include "support/HostedPlugin.h"
 #include "support/OversamplingReference.h"
 
@@ -10,8 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
-
-#include <thread>
 
 namespace
 {
@@ -152,16 +149,13 @@ TEST (HostLatency, OutputCorrelatesBestWithTheInputDelayedByTheReportedLatency)
         }
 }
 
-TEST (HostLatency, ReportsStayOffTheAudioThreadWhileTheEditorOpensAndCloses)
+TEST (HostLatency, EveryReportReachesTheHostOnItsMessageThreadWhileTheEditorOpensAndCloses)
 {
-    // The window opens and closes between stretches of blocks that switch "OS" and Hammer, started as
-    // soon as it opens. Opening it moves JUCE's message thread onto this thread and stops the plug-in's
-    // own, whose thread ID a new thread (the audio thread here) may get. A latency report made on the
-    // audio thread would ask JUCE to send it on (an allocation there); every report must reach the host
-    // on its message thread, where JUCE's hosting insists on it.
-    if (! testing_support::ScopedAllocationCounter::canCount())
-        GTEST_SKIP() << "the allocator is the sanitizer's";
-
+    // The window opens and closes between stretches of blocks that switch "OS" and Hammer on an audio
+    // thread, started as soon as it opens, while the host keeps running its messages. Opening it moves
+    // JUCE's message thread onto the host's thread and stops the plug-in's own; JUCE's hosting asserts
+    // on a report that reaches it on any other thread, and the last report must leave the host with
+    // the latency of the last setting.
     auto instance = loadBundle();
     ASSERT_NE (instance, nullptr);
     instance->prepareToPlay (rate, blockSize);
@@ -170,12 +164,6 @@ TEST (HostLatency, ReportsStayOffTheAudioThreadWhileTheEditorOpensAndCloses)
     ASSERT_NE (os, nullptr);
     ASSERT_NE (hammer, nullptr);
     const auto latencyWithOs = expectedLatency (true);
-
-    // JUCE's hosting grows its own channel lists in its first block, which is played here, uncounted.
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    buffer.clear();
-    instance->processBlock (buffer, midi);
 
     for (int round = 0; round < 4; ++round)
     {
@@ -187,10 +175,10 @@ TEST (HostLatency, ReportsStayOffTheAudioThreadWhileTheEditorOpensAndCloses)
         editor->addToDesktop (0);
         editor->setVisible (true);
 
-        std::size_t calls = 0;
-        std::thread audio ([&]
+        testing_support::runOnAnotherThreadWhileDispatching ([&]
         {
-            testing_support::ScopedAllocationCounter counter;
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
 
             for (int b = 0; b < 200; ++b)
             {
@@ -199,12 +187,7 @@ TEST (HostLatency, ReportsStayOffTheAudioThreadWhileTheEditorOpensAndCloses)
                 buffer.clear();
                 instance->processBlock (buffer, midi);
             }
-
-            calls = counter.count();
         });
-        audio.join();
-
-        EXPECT_EQ (calls, 0u);
 
         for (int slice = 0; slice < 200 && instance->getLatencySamples() != latencyWithOs; ++slice)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
