@@ -5,5 +5,5 @@
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new PluginEditor (*this);
+    return watchEditor (new PluginEditor (*this));
 }

@@ -201,6 +201,40 @@ bool PluginProcessor::isOnMessageThread() const noexcept
     return id != nullptr && id == juce::Thread::getCurrentThreadId();
 }
 
+void PluginProcessor::refreshMessageThreadId() noexcept
+{
+    messageThreadId = juce::MessageManager::existsAndIsCurrentThread() ? juce::Thread::getCurrentThreadId() : nullptr;
+}
+
+// JUCE's message thread moves with the editor. A Linux VST3 host makes the editor on its UI thread,
+// which becomes JUCE's message thread only afterwards, as the window is attached to the host's run
+// loop (and put on the desktop, which changes the editor's parent hierarchy); when the last window of
+// the module goes, the message thread moves on to a new thread of the plug-in's own. The threads left
+// behind stop being the message thread, and a stopped thread's ID may even be given to a new thread,
+// the host's audio thread included. So the recorded ID is refreshed as the editor is made and each
+// time it is placed (after the move), and dropped as it is deleted: until timer 7 runs on the new
+// message thread and records it (one timer period at most), latency changes wait for that timer.
+juce::AudioProcessorEditor* PluginProcessor::watchEditor (juce::AudioProcessorEditor* editor)
+{
+    refreshMessageThreadId();
+
+    if (editor != nullptr)
+        editor->addComponentListener (&editorWatch);
+
+    return editor;
+}
+
+void PluginProcessor::EditorWatch::componentParentHierarchyChanged (juce::Component&)
+{
+    owner.refreshMessageThreadId();
+}
+
+void PluginProcessor::EditorWatch::componentBeingDeleted (juce::Component& editor)
+{
+    editor.removeComponentListener (this);
+    owner.messageThreadId = nullptr;
+}
+
 void PluginProcessor::startModifiedTimer()
 {
     startTimer (modifiedTimerId, 1000);

@@ -87,6 +87,11 @@ public:
     /** Tells the host the latency of the oversampling when it changed. Never from the audio thread. */
     void reportLatency();
 
+    /** createEditor passes each new editor through here and returns it, on the thread that makes
+        editors (the host's UI thread, which may become JUCE's message thread only once the window is
+        attached). JUCE's message thread moves with the editor: see PluginProcessor.cpp. */
+    juce::AudioProcessorEditor* watchEditor (juce::AudioProcessorEditor* editor);
+
     /** Level meters. resetMeters runs on the construction or prepare thread; the getters on the
         message thread, without a lock (0 = input, 1 = output). */
     void resetMeters();
@@ -235,13 +240,25 @@ private:
     std::atomic<bool> modifiedTimerRunning { false };
     std::atomic<bool> prepared { false };
 
-    /** The message thread, recorded by timer 7: the parameter path compares thread IDs instead of
-        asking JUCE's MessageManager, whose answer takes a lock. */
+    /** JUCE's message thread as last seen by timer 7 or as the editor is made and placed, or nothing
+        while it may be moving: the parameter path compares thread IDs instead of asking JUCE's MessageManager,
+        whose answer takes a lock. */
     std::atomic<juce::Thread::ThreadID> messageThreadId { nullptr };
     bool isOnMessageThread() const noexcept;
+    /** Asks JUCE (taking its lock): the calling thread when it is the message thread, else nothing. */
+    void refreshMessageThreadId() noexcept;
+
+    struct EditorWatch : juce::ComponentListener
+    {
+        explicit EditorWatch (PluginProcessor& p) : owner (p) {}
+        void componentParentHierarchyChanged (juce::Component& editor) override;
+        void componentBeingDeleted (juce::Component& editor) override;
+        PluginProcessor& owner;
+    };
+    EditorWatch editorWatch { *this };
 
     /** After a state restore: every parameter reads back (as the host reads it) the stored value. */
-    void resendParametersThatDifferFromTheState();
+    void resendParametersThatDifferFromTheState (const juce::ValueTree& restored);
 
     juce::AudioBuffer<double> workBuffer;
 

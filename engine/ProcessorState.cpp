@@ -64,6 +64,15 @@ namespace
         return value;
     }
 
+    /** What a restore keeps of a parameter the blob gives no usable value for: the plain value, or
+        for a switch the value the host set (the state keeps that, see below). */
+    float currentStoredValue (juce::AudioProcessorValueTreeState& valueTreeState, const juce::String& id)
+    {
+        auto* parameter = valueTreeState.getParameter (id);
+        return parameter != nullptr && parameter->isBoolean() ? parameter->getValue()
+                                                              : valueTreeState.getRawParameterValue (id)->load();
+    }
+
     juce::ValueTree makeRestorableState (juce::AudioProcessorValueTreeState& valueTreeState,
                                          const juce::StringArray& parameterIds,
                                          const juce::ValueTree& blob)
@@ -91,7 +100,7 @@ namespace
                     return {};
 
                 const auto& range = parameter->getNormalisableRange();
-                const auto current = valueTreeState.getRawParameterValue (id)->load();
+                const auto current = currentStoredValue (valueTreeState, id);
                 const auto value = parseFiniteNumber (child.getProperty (valueProperty).toString());
 
                 if (! value.has_value())
@@ -110,12 +119,47 @@ namespace
             {
                 juce::ValueTree param { paramType };
                 param.setProperty (idProperty, id, nullptr);
-                param.setProperty (valueProperty, valueTreeState.getRawParameterValue (id)->load(), nullptr);
+                param.setProperty (valueProperty, currentStoredValue (valueTreeState, id), nullptr);
                 result.appendChild (param, nullptr);
             }
         }
 
         return result;
+    }
+
+    // A host may set a switch anywhere between 0 and 1, and the switch acts on which side of 0.5 the
+    // value lies. The parameter state keeps only the snapped 0 or 1, so a host that reads its values
+    // back after restoring a session would find 1 where it had set 0.591. The state therefore keeps the
+    // host's value of a switch that is off the grid; an on-grid switch is written exactly as before.
+    // Either form reads back on any version: a restore snaps the value for the audio, as it always did.
+    juce::ValueTree withSwitchesAsTheHostSetThem (juce::AudioProcessorValueTreeState& valueTreeState, juce::ValueTree state)
+    {
+        for (auto child : state)
+        {
+            if (! child.hasType (paramType))
+                continue;
+
+            auto* parameter = valueTreeState.getParameter (child.getProperty (idProperty).toString());
+
+            if (parameter == nullptr || ! parameter->isBoolean())
+                continue;
+
+            const auto hostValue = parameter->getValue();
+
+            if (hostValue != 0.0f && hostValue != 1.0f && std::isfinite (hostValue))
+                child.setProperty (valueProperty, juce::jlimit (0.0f, 1.0f, hostValue), nullptr);
+        }
+
+        return state;
+    }
+
+    /** The value a restored state holds for a switch (its range is 0 to 1, so plain and normalised
+        agree); `fallback` where the entry is missing or unreadable. */
+    float storedSwitchValue (const juce::ValueTree& restored, const char* id, float fallback)
+    {
+        const auto entry = restored.getChildWithProperty (idProperty, juce::String (id));
+        const auto value = parseFiniteNumber (entry.getProperty (valueProperty).toString());
+        return value.has_value() ? juce::jlimit (0.0f, 1.0f, (float) *value) : fallback;
     }
 }
 
@@ -125,7 +169,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     try
     {
         const juce::ScopedLock lock (stateLock);
-        destData = StateBlob::write (valueTreeState.copyState());
+        destData = StateBlob::write (withSwitchesAsTheHostSetThem (valueTreeState, valueTreeState.copyState()));
     }
     catch (...)
     {
@@ -149,8 +193,10 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
         if (restored.isValid())
         {
+            // The parameter state shares the tree it is given and writes its snapped values into it.
+            const auto asStored = restored.createCopy();
             valueTreeState.replaceState (restored);
-            resendParametersThatDifferFromTheState();
+            resendParametersThatDifferFromTheState (asStored);
         }
     }
     catch (...)
@@ -158,15 +204,18 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     }
 }
 
-void PluginProcessor::resendParametersThatDifferFromTheState()
+void PluginProcessor::resendParametersThatDifferFromTheState (const juce::ValueTree& restored)
 {
     // The parameter state skips a value whose plain, snapped form did not change. A switch that a host
     // had set to 0.46 (plainly off) then keeps reading 0.46 after a state with it at 0 was restored;
-    // here every parameter is set to exactly the value the state holds.
+    // here every parameter is set to exactly the value the state holds: the snapped value, or for a
+    // switch the host's own value that the state kept.
     for (size_t i = 0; i < ControlIds::numParameters; ++i)
     {
         auto* parameter = valueTreeState.getParameter (ControlIds::parameterOrder[i]);
-        const auto stored = parameter->convertTo0to1 (rawParameters[i]->load());
+        const auto stored = parameter->isBoolean()
+                                ? storedSwitchValue (restored, ControlIds::parameterOrder[i], rawParameters[i]->load())
+                                : parameter->convertTo0to1 (rawParameters[i]->load());
 
         if (std::abs (parameter->getValue() - stored) > 1.0e-6f)
             parameter->setValueNotifyingHost (stored);

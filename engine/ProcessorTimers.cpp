@@ -48,8 +48,7 @@ void PluginProcessor::timerCallback (int timerID)
         {
             // The constructor runs this too, perhaps off the message thread: asking JUCE here keeps
             // its lock off the parameter path, which compares thread IDs only.
-            if (juce::MessageManager::existsAndIsCurrentThread())
-                messageThreadId = juce::Thread::getCurrentThreadId();
+            refreshMessageThreadId();
 
             reportLatency();
 

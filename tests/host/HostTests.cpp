@@ -310,3 +310,55 @@ TEST (Host, ARestoredStateReadsBackExactlyEvenWhereTheHostLeftSwitchesOffTheGrid
         EXPECT_NEAR (params[i]->getValue(), stored[(size_t) i], 1.0e-6f);
     }
 }
+
+TEST (Host, ASwitchReadsBackTheValueTheHostSetAtOnceAndAfterAStateRoundTrip)
+{
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    testing_support::OpenEditor editor (*plugin);   // "OS" and Hammer change the latency
+    plugin->prepareToPlay (44100.0, 512);
+    const auto& params = plugin->getParameters();
+
+    std::vector<juce::AudioProcessorParameter*> switches;
+    for (auto* p : params)
+        if (p->getNumSteps() == 2)
+            switches.push_back (p);
+    ASSERT_GE (switches.size(), 19u);
+
+    for (const float value : { 0.3f, 0.7f })
+    {
+        SCOPED_TRACE (value);
+
+        for (auto* p : switches)
+            p->setValueNotifyingHost (value);
+
+        // The plug-in takes the values in (edit controller and audio processor) and answers if it would.
+        playSine<float> (*plugin, 2, 512, 2);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+        for (auto* p : switches)
+            EXPECT_NEAR (p->getValue(), value, 1.0e-6f) << "directly after setting: " << p->getName (100);
+
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+
+        for (auto* p : switches)
+            p->setValueNotifyingHost (value < 0.5f ? 0.9f : 0.1f);
+        playSine<float> (*plugin, 2, 512, 2);
+
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+
+        for (auto* p : switches)
+            EXPECT_NEAR (p->getValue(), value, 1.0e-6f) << "after the restore: " << p->getName (100);
+
+        // A session restored into a fresh instance reads the same.
+        auto fresh = load();
+        ASSERT_NE (fresh, nullptr);
+        fresh->setStateInformation (state.getData(), (int) state.getSize());
+        for (int i = 0; i < params.size(); ++i)
+            if (params[i]->getNumSteps() == 2)
+                EXPECT_NEAR (fresh->getParameters()[i]->getValue(), value, 1.0e-6f) << "fresh: " << params[i]->getName (100);
+    }
+
+    plugin->releaseResources();
+}

@@ -148,3 +148,54 @@ TEST (HostLatency, OutputCorrelatesBestWithTheInputDelayedByTheReportedLatency)
             instance->releaseResources();
         }
 }
+
+TEST (HostLatency, EveryReportReachesTheHostOnItsMessageThreadWhileTheEditorOpensAndCloses)
+{
+    // The window opens and closes between stretches of blocks that switch "OS" and Hammer on an audio
+    // thread, started as soon as it opens, while the host keeps running its messages. Opening it moves
+    // JUCE's message thread onto the host's thread and stops the plug-in's own; JUCE's hosting asserts
+    // on a report that reaches it on any other thread, and the last report must leave the host with
+    // the latency of the last setting.
+    auto instance = loadBundle();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (rate, blockSize);
+    auto* os = findByName (*instance, "OS");
+    auto* hammer = findByName (*instance, "Hammer SW");
+    ASSERT_NE (os, nullptr);
+    ASSERT_NE (hammer, nullptr);
+    const auto latencyWithOs = expectedLatency (true);
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);   // the plug-in's timers run on its own thread
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        testing_support::runOnAnotherThreadWhileDispatching ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+
+            for (int b = 0; b < 200; ++b)
+            {
+                os->setValue (b % 2 == 0 || b == 199 ? 1.0f : 0.0f);
+                hammer->setValue ((b / 2) % 2 == 0 ? 1.0f : 0.0f);
+                buffer.clear();
+                instance->processBlock (buffer, midi);
+            }
+        });
+
+        for (int slice = 0; slice < 200 && instance->getLatencySamples() != latencyWithOs; ++slice)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        EXPECT_EQ (instance->getLatencySamples(), latencyWithOs);
+
+        instance->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
+
+    instance->releaseResources();
+}

@@ -2,6 +2,9 @@
 
 #include "TestPaths.h"
 
+#include <atomic>
+#include <thread>
+
 namespace testing_support
 {
     juce::File builtBundle()
@@ -24,6 +27,17 @@ namespace testing_support
         }
 
         return format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    }
+
+    void runOnAnotherThreadWhileDispatching (const std::function<void()>& work)
+    {
+        std::atomic<bool> done { false };
+        std::thread worker ([&] { work(); done = true; });
+
+        while (! done.load())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        worker.join();
     }
 
     OpenEditor::OpenEditor (juce::AudioPluginInstance& instance)

@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace testing_support
@@ -14,6 +15,10 @@ namespace testing_support
     /** A new instance of the plug-in, or nullptr with the reason in `error`. */
     std::unique_ptr<juce::AudioPluginInstance> loadBuiltPlugin (double sampleRate, int blockSize,
                                                                 juce::String& error);
+
+    /** Runs `work` on a new thread (an audio thread) while this thread, the host's message thread,
+        keeps dispatching messages as a host's run loop would; returns when the work is done. */
+    void runOnAnotherThreadWhileDispatching (const std::function<void()>& work);
 
     /** Keeps the plug-in's editor open on the desktop. A Linux host hands the plug-in its run loop
         through the editor's frame; without it, JUCE's client runs its messages (and so its

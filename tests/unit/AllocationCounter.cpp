@@ -6,15 +6,23 @@
 #include <cstdlib>
 #include <new>
 
-namespace
+namespace testing_support::allocationCounting
 {
     thread_local bool counting = false;
-    thread_local std::size_t allocations = 0;
+    thread_local std::size_t calls = 0;
+
+    bool isAvailable() noexcept  { return true; }
+}
+
+namespace
+{
+    using testing_support::allocationCounting::counting;
+    using testing_support::allocationCounting::calls;
 
     void* allocate (std::size_t size)
     {
         if (counting)
-            ++allocations;
+            ++calls;
 
         if (auto* p = std::malloc (size == 0 ? 1 : size))
             return p;
@@ -25,7 +33,7 @@ namespace
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
         if (counting)
-            ++allocations;
+            ++calls;
 
         const auto a = (std::size_t) alignment;
         if (auto* p = std::aligned_alloc (a, ((size + a - 1) / a) * a))
@@ -49,22 +57,3 @@ void operator delete (void* p, std::align_val_t) noexcept               { std::f
 void operator delete[] (void* p, std::align_val_t) noexcept             { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept  { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-
-namespace testing_support
-{
-    ScopedAllocationCounter::ScopedAllocationCounter()
-        : startCount (allocations), wasCounting (counting)
-    {
-        counting = true;
-    }
-
-    ScopedAllocationCounter::~ScopedAllocationCounter()
-    {
-        counting = wasCounting;
-    }
-
-    std::size_t ScopedAllocationCounter::count() const noexcept
-    {
-        return allocations - startCount;
-    }
-}

@@ -137,6 +137,100 @@ TEST (EngineThreading, LatencyChangesReachTheHostOnlyFromTheMessageThread)
     p.removeListener (&listener);
 }
 
+namespace
+{
+    /** Counts the latency reports made on JUCE's message thread (as JUCE sees it at that moment) and
+        elsewhere. */
+    struct LatencyReports : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.latencyChanged)
+                (juce::MessageManager::existsAndIsCurrentThread() ? onMessageThread : elsewhere)++;
+        }
+
+        std::atomic<int> onMessageThread { 0 }, elsewhere { 0 };
+    };
+}
+
+TEST (EngineThreading, LatencyReportsComeFromJucesMessageThreadWhileItMovesWithTheEditor)
+{
+    // JUCE's message thread moves as a Linux VST3 host moves it: the host's UI thread makes the editor
+    // and then, attaching the window, becomes the message thread; it deletes the editor, and the
+    // message thread moves to a thread of the plug-in's own (here the test's main thread). "OS" is
+    // switched all along, also from the thread that is not, or no longer, the message thread.
+    PluginProcessor p;
+    p.prepareToPlay (44100.0, 256);
+    p.timerCallback (PluginProcessor::latencyTimerId);
+    LatencyReports reports;
+    p.addListener (&reports);
+
+    auto* messageManager = juce::MessageManager::getInstance();
+    bool os = false;
+    const auto switchOs = [&] { os = ! os; setParameter (p, ControlIds::oversampling, os ? 1.0f : 0.0f); };
+
+    juce::WaitableEvent editorMade, mainStoppedDispatching, hostIsMessageThread, mainSwitched, editorDeleted,
+                        mainIsMessageThreadAgain;
+    int reportedAtOnceOnTheHostThread = 0;
+
+    // On Linux JUCE's VST3 wrapper makes and deletes the editor under the message manager's lock.
+    std::thread hostUi ([&]
+    {
+        juce::AudioProcessorEditor* editor = nullptr;
+        {
+            const juce::MessageManagerLock lock;
+            editor = p.createEditorIfNeeded();
+        }
+        editorMade.signal();
+
+        // Attaching the window: JUCE stops its own message thread and takes this one.
+        mainStoppedDispatching.wait (10000);
+        messageManager->setCurrentThreadAsMessageThread();
+        juce::Component hostFrame;
+        hostFrame.addAndMakeVisible (editor);   // the window placed on the host's frame
+        hostIsMessageThread.signal();
+
+        mainSwitched.wait (10000);
+        switchOs();
+        p.timerCallback (PluginProcessor::latencyTimerId);   // the timer's first tick on the new thread
+        const auto before = reports.onMessageThread.load();
+        switchOs();
+        reportedAtOnceOnTheHostThread = reports.onMessageThread.load() - before;
+
+        {
+            const juce::MessageManagerLock lock;
+            hostFrame.removeChildComponent (editor);
+            p.editorBeingDeleted (editor);
+            delete editor;
+        }
+        editorDeleted.signal();
+
+        mainIsMessageThreadAgain.wait (10000);
+        switchOs();
+    });
+
+    // The lock the host thread asks for is granted by the message thread's loop.
+    for (int slice = 0; slice < 1000 && ! editorMade.wait (0); ++slice)
+        messageManager->runDispatchLoopUntil (10);
+    mainStoppedDispatching.signal();
+    hostIsMessageThread.wait (10000);
+    switchOs();
+    mainSwitched.signal();
+
+    editorDeleted.wait (10000);
+    messageManager->setCurrentThreadAsMessageThread();
+    mainIsMessageThreadAgain.signal();
+    hostUi.join();
+
+    p.timerCallback (PluginProcessor::latencyTimerId);
+
+    EXPECT_EQ (reports.elsewhere.load(), 0);
+    EXPECT_EQ (reportedAtOnceOnTheHostThread, 1) << "an edit on the message thread is reported at once";
+    EXPECT_EQ (p.getLatencySamples(), p.getMainChain().getLatencySamples());
+    p.removeListener (&reports);
+}
+
 TEST (EngineThreading, ThePreparedRateIsReadableWhileAHostPreparesOnItsOwnThread)
 {
     PluginProcessor p;

@@ -127,6 +127,39 @@ TEST_F (SavedState, GoldenBlobRestoresItsValuesAndSavesBackUnchanged)
     EXPECT_EQ (stateOf (p), golden);
 }
 
+TEST_F (SavedState, ASwitchKeepsTheHostsValueAndActsOnItsSideOfTheMiddle)
+{
+    // What a host set is what it reads after a restore; the audio follows the side of 0.5 it lies on.
+    struct Case { const char* id; float hostValue; float acts; };
+    const Case cases[] = {
+        { ControlIds::infoDump,     0.591f, 1 },
+        { ControlIds::infoDump,     0.3f,   0 },
+        { ControlIds::oversampling, 0.7f,   1 },
+        { ControlIds::oversampling, 0.49f,  0 },
+        { ControlIds::bypass,       0.5f,   1 },
+        { ControlIds::hammerActive, 1,      1 },
+        { ControlIds::hammerActive, 0,      0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " at " + juce::String (c.hostValue));
+        PluginProcessor source;
+        auto* parameter = source.getValueTreeState().getParameter (c.id);
+        parameter->setValueNotifyingHost (c.hostValue);
+        EXPECT_FLOAT_EQ (valueOf (source, c.id), c.acts);
+
+        const auto saved = stateOf (source);
+        PluginProcessor fresh;
+        fresh.getValueTreeState().getParameter (c.id)->setValueNotifyingHost (c.acts > 0.5f ? 0.0f : 1.0f);
+        restore (fresh, saved);
+
+        EXPECT_FLOAT_EQ (fresh.getValueTreeState().getParameter (c.id)->getValue(), c.hostValue);
+        EXPECT_FLOAT_EQ (valueOf (fresh, c.id), c.acts);
+        EXPECT_EQ (stateOf (fresh), saved);
+    }
+}
+
 TEST_F (SavedState, BadBlobsChangeNothing)
 {
     PluginProcessor p;
