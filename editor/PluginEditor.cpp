@@ -408,6 +408,19 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
 
     if (e.originalComponent != nullptr)
         lastPressedName = e.originalComponent->getName();
+
+    focusKeeper.userActed();
+}
+
+void PluginEditor::mouseUp (const juce::MouseEvent&)
+{
+    // A click may have opened a text field.
+    focusKeeper.userActed();
+}
+
+void PluginEditor::mouseDoubleClick (const juce::MouseEvent&)
+{
+    focusKeeper.userActed();
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& component)

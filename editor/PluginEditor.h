@@ -9,6 +9,7 @@
 
 #include "ui/ButtonLAF.h"
 #include "editor/IRGraph.h"
+#include "editor/KeyboardFocusKeeper.h"
 #include "editor/MainMenu.h"
 #include "editor/PluginGUI.h"
 #include "ui/PopupMenuLookAndFeel.h"
@@ -38,6 +39,8 @@ public:
     ~PluginEditor() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
@@ -151,6 +154,11 @@ public:
 
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
+
+public:
+    KeyboardFocusKeeper focusKeeper { *this };
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };
