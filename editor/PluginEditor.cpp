@@ -355,7 +355,7 @@ void PluginEditor::resized()
     pluginProcessor->editorDesignWidth = d;
 
     // One scale for both axes: the largest area of the design ratio that fits, centred. A size of
-    // the ratio fills the window; one a host imposes leaves a strip on one side.
+    // the ratio fills the window; one a host imposes leaves strips beside the panel.
     const int windowW = getWidth(), windowH = getHeight();
     const float scale = juce::jmin ((float) windowW / d, (float) windowH / designHeight);
     const int cw = juce::jlimit (0, windowW, juce::roundToInt (d * scale));

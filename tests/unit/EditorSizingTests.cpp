@@ -16,8 +16,7 @@ namespace
         void SetUp() override
         {
             EditorTest::SetUp();
-            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-            if (display == nullptr || display->userArea != juce::Rectangle<int> (0, 0, 1920, 1080))
+            if (! onReferenceDisplay())
                 GTEST_SKIP() << "written for a 1920 x 1080 display";
         }
 
@@ -163,12 +162,7 @@ TEST_F (EditorSizing, AResizeIsStoredAtOnceAsTheDrawnPanelsSize)
     EXPECT_EQ ((int) extra (ExtraKeys::plotter), 2);
 
     // The session a host saves now, with the window still open, reopens it so.
-    juce::MemoryBlock state;
-    processor->getStateInformation (state);
-    closeEditor();
-    processor = std::make_unique<PluginProcessor>();
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-    auto& reopened = openEditor();
+    auto& reopened = reopenFromSavedState();
     EXPECT_EQ (reopened.getWidth(), 1092);
     EXPECT_EQ (reopened.getHeight(), 689);
     EXPECT_TRUE (reopened.plotterButton.getToggleState());
@@ -208,13 +202,7 @@ TEST_F (EditorSizing, ShapeChangesLeaveTheLimitsOfTheNewShapeBothWaysAndAfterARe
     }
 
     // A session saved wide, reopened, narrowed and widened.
-    juce::MemoryBlock state;
-    processor->getStateInformation (state);
-    closeEditor();
-    processor = std::make_unique<PluginProcessor>();
-    processor->setStateInformation (state.getData(), (int) state.getSize());
-
-    auto& e = openEditor();
+    auto& e = reopenFromSavedState();
     expectShape (e, true, "reopened");
     EXPECT_EQ (e.getHeight(), 834);
     switchShape (e);
