@@ -7,6 +7,7 @@
 #include "engine/StateBlob.h"
 #include "support/EditorTestTools.h"
 #include "support/HostedPlugin.h"
+#include "support/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,55 @@ TEST (HostEditor, AWideWindowIsNarrowWhenAttachedAndWidensRightAfter)
         ASSERT_NE (editor, nullptr);
     }
     EXPECT_EQ (storedWindow (*plugin), (std::array<int, 3> { 1092, 689, 2 }));
+}
+
+// Typing into the name field of "Save as" with keys and clicks from the server, as the plug-in's
+// JUCE reads them: with JUCE's hosting as it is, and as in Ardour, whose window manager takes the
+// input focus to the host's window on every click in the plug-in's window.
+TEST (HostEditor, TheNameFieldTakesTypingWhetherOrNotTheHostTakesTheFocusOnClicks)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    struct Case { const char* what; bool hostTakesTheFocus; std::vector<const char*> keys; const char* saved; };
+    const Case cases[] = {
+        { "JUCE's hosting",           false, { "k", "e", "y", "s", "x", "BackSpace", "Left", "Left", "minus" }, "ke-ys" },
+        { "the host takes the focus", true,  { "t", "y", "p", "e", "d", "x", "BackSpace", "Left", "Left", "minus" }, "typ-ed" },
+    };
+    const auto presets = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+                             .getChildFile ("Documents/Veltronic/K580 Morvid/Presets");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        HostWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr);
+        ASSERT_NE (window.editor->getPeer(), nullptr);
+
+        const auto hostWindow = (unsigned long) window.editor->getPeer()->getNativeHandle();
+        const auto pluginWindow = xinput::deepestChild (hostWindow);
+        ASSERT_NE (pluginWindow, hostWindow);
+        auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (150); };
+        auto click = [&] (int x, int y)
+        {
+            if (c.hostTakesTheFocus)
+                xinput::focus (hostWindow);
+            xinput::click (pluginWindow, x, y);
+            settle();
+        };
+
+        click (153, 12);    // the preset name: the browser opens
+        click (151, 229);   // "Save as": the name field opens with its text selected
+        for (const auto* k : c.keys)
+            xinput::key (pluginWindow, k);
+        settle();
+        xinput::key (pluginWindow, "Return");
+        settle();
+
+        EXPECT_TRUE (presets.getChildFile (juce::String (c.saved) + ".K580Preset").existsAsFile());
+    }
 }
 
 TEST (HostEditor, TwoInstancesShowTheirWindowsAtOnce)
