@@ -153,16 +153,42 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     removeButtonKeyboardFocus (*this);
     storeHeightAndRelayout();
+
+    // A host sizes its window, and Ardour sets its minimum for good, from the size the view has
+    // when it is attached. The wide shape opens at the narrow shape's size and widens once the
+    // window is on screen, so that the window can later be narrowed again.
+    if (plotterButton.getToggleState() && p.wrapperType != juce::AudioProcessor::wrapperType_Undefined
+        && p.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+    {
+        widenAfterAttach = true;
+        const juce::ScopedValueSetter<bool> internal (sizingInternally, true);
+        setSize (juce::roundToInt ((float) getHeight() * narrowWidth / designHeight), getHeight());
+    }
 }
 
 PluginEditor::~PluginEditor()
 {
     juce::PopupMenu::dismissAllActiveMenus();
-    pluginProcessor->setExtraValue (getWidth(), ExtraKeys::windowWidth, extraType);
-    pluginProcessor->setExtraValue (getHeight(), ExtraKeys::windowHeight, extraType);
-    pluginProcessor->setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
+    // Closed before it widened, the state still holds the wide size it opened with.
+    if (! widenAfterAttach)
+        storeShownSize();
     removeMouseListener (&pressWatcher);
     styleCornerResizer (false);
+}
+
+juce::Colour PluginEditor::groundColour()
+{
+    return juce::Colour (0xff30343a);
+}
+
+void PluginEditor::storeShownSize()
+{
+    // The drawn panel's size rather than the window's: a host may impose a window of another
+    // ratio, and the stored ratio decides the shape the next window opens in.
+    auto& p = *pluginProcessor;
+    p.setExtraValue (contentArea.getWidth(), ExtraKeys::windowWidth, extraType);
+    p.setExtraValue (contentArea.getHeight(), ExtraKeys::windowHeight, extraType);
+    p.setExtraValue ((int) plotterButton.getToggleState() + 1, ExtraKeys::plotter, extraType);
 }
 
 float PluginEditor::designWidth() const noexcept
@@ -219,15 +245,28 @@ void PluginEditor::applyEditorSize (bool fromStoredSize)
     repaint();
 }
 
+PluginEditor::SizeLimits PluginEditor::limitsFor (float d, juce::Rectangle<int> userArea)
+{
+    // The same fit as the window's size: on a display too short for the design height the lower
+    // limits shrink together, so that both hold at the fixed ratio.
+    const float ratio = d / designHeight;
+    const int fit = (int) juce::jmin (0.9f * (float) userArea.getWidth() / ratio, 0.9f * (float) userArea.getHeight());
+    SizeLimits l;
+    l.maxH = juce::jmax (1, fit);
+    l.minH = juce::jmin (689, l.maxH);
+    l.maxW = juce::jmax (1, juce::roundToInt ((float) l.maxH * ratio));
+    l.minW = juce::jlimit (1, l.maxW, juce::roundToInt ((float) l.minH * ratio));
+    return l;
+}
+
 void PluginEditor::updateResizeLimits()
 {
     setResizable (true, true);
     const auto area = getDisplayUserArea();
     lastDisplayArea = area;
 
-    const int maxW = (int) (0.9f * (float) area.getWidth()), maxH = (int) (0.9f * (float) area.getHeight());
-    const int minW = juce::jmin (maxW, (int) designWidth()), minH = juce::jmin (689, maxH);
-    setResizeLimits (minW, minH, maxW, maxH);
+    const auto l = limitsFor (designWidth(), area);
+    setResizeLimits (l.minW, l.minH, l.maxW, l.maxH);
 
     if (panel.getParentComponent() != this)
         addAndMakeVisible (panel);
@@ -247,6 +286,7 @@ juce::Rectangle<int> PluginEditor::getDisplayUserArea() const
 
 void PluginEditor::relayout (bool fromStoredSize)
 {
+    const juce::ScopedValueSetter<bool> internal (sizingInternally, true);
     applyEditorSize (fromStoredSize);
     updateResizeLimits();
     // The one-pixel nudge makes resized run even when the size comes out unchanged.
@@ -261,6 +301,12 @@ void PluginEditor::storeHeightAndRelayout()
     repaint();
 }
 
+void PluginEditor::parentHierarchyChanged()
+{
+    if (widenAfterAttach && getPeer() != nullptr && ! isTimerRunning (widenTimer))
+        startTimer (widenTimer, 50);
+}
+
 void PluginEditor::moved()
 {
     const auto area = getDisplayUserArea();
@@ -272,8 +318,10 @@ void PluginEditor::moved()
 void PluginEditor::placeButton (int x, int y, int w, int h, juce::Button& button, LAFs::ButtonLAF& laf,
                                 float imageX, float imageY, float imageW, float imageH)
 {
-    const float sx = 0.5f * (float) getWidth() / designWidth(), sy = 0.5f * (float) getHeight() / designHeight;
-    button.setBounds ((int) ((float) x * sx), (int) ((float) y * sy), (int) ((float) w * sx), (int) ((float) h * sy));
+    const auto c = contentArea;
+    const float sx = 0.5f * (float) c.getWidth() / designWidth(), sy = 0.5f * (float) c.getHeight() / designHeight;
+    button.setBounds (c.getX() + (int) ((float) x * sx), c.getY() + (int) ((float) y * sy),
+                      (int) ((float) w * sx), (int) ((float) h * sy));
     laf.setImageGeometry ((float) button.getWidth(), (float) button.getHeight(),
                                   imageW * sx, imageH * sy, imageX * sx, imageY * sy);
 }
@@ -316,20 +364,37 @@ void PluginEditor::resized()
 {
     const float d = designWidth();
     pluginProcessor->editorDesignWidth = d;
-    const int w = getWidth(), h = getHeight();
 
-    panel.setBounds (0, 0, (int) ((float) w * narrowWidth / d), h);
+    // One scale for both axes: the largest area of the design ratio that fits, centred. A size of
+    // the ratio fills the window; one a host imposes leaves strips beside the panel.
+    const int windowW = getWidth(), windowH = getHeight();
+    const float scale = juce::jmin ((float) windowW / d, (float) windowH / designHeight);
+    const int cw = juce::jlimit (0, windowW, juce::roundToInt (d * scale));
+    const int ch = juce::jlimit (0, windowH, juce::roundToInt (designHeight * scale));
+    // Within a pixel of the ratio (the rounding of a size of the ratio) the window is filled.
+    contentArea = (windowW - cw <= 1 && windowH - ch <= 1) ? getLocalBounds()
+                                                           : juce::Rectangle<int> ((windowW - cw) / 2, (windowH - ch) / 2, cw, ch);
+    const int x0 = contentArea.getX(), y0 = contentArea.getY(), w = contentArea.getWidth(), h = contentArea.getHeight();
+
+    panel.setBounds (x0, y0, (int) ((float) w * narrowWidth / d), h);
 
     if (w > h)
-        aboutWindow.setBounds ((int) (0.25f * (float) w), (int) (0.25f * (float) h), (int) (0.5f * (float) w), (int) (0.5f * (float) h));
+        aboutWindow.setBounds (x0 + (int) (0.25f * (float) w), y0 + (int) (0.25f * (float) h), (int) (0.5f * (float) w), (int) (0.5f * (float) h));
     else
-        aboutWindow.setBounds (0, (int) (0.25f * (float) h), w, (int) (0.5f * (float) h));
+        aboutWindow.setBounds (x0, y0 + (int) (0.25f * (float) h), w, (int) (0.5f * (float) h));
 
     for (const auto& row : buttonTable())
         placeButton (row.x, row.y, row.w, row.h, this->*row.button, this->*row.lookAndFeel, 0.0f, 0.0f, 0.0f, 0.0f);
 
-    // In the narrow shape this lies just outside the window.
-    graph.setBounds ((int) ((float) w * narrowWidth / d), 0, (int) ((float) w * analyserWidth / d), h);
+    // In the narrow shape this lies just outside the window, beyond any strip.
+    const int graphX = x0 + (int) ((float) w * narrowWidth / d);
+    graph.setBounds (plotterButton.getToggleState() ? graphX : juce::jmax (graphX, windowW), y0,
+                     (int) ((float) w * analyserWidth / d), h);
+
+    // A resize by the user (the corner, the host's window) is kept at once: the host may save the
+    // session while the window is hidden rather than closed.
+    if (! sizingInternally && ! widenAfterAttach)
+        storeShownSize();
 
     styleCornerResizer (true);
 }
@@ -338,8 +403,9 @@ void PluginEditor::styleCornerResizer (bool attach)
 {
     // JUCE places its 18-pixel corner over the bottom-right of the window, where the narrow shape's
     // help box reaches; the grip draws only in the part the box leaves free.
-    const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
-    const juce::Rectangle<float> box { w * 32.5f / d + 2.0f, h * 648.0f / designHeight + 2.0f,
+    const auto c = contentArea.toFloat();
+    const float w = c.getWidth(), h = c.getHeight(), d = designWidth();
+    const juce::Rectangle<float> box { c.getX() + w * 32.5f / d + 2.0f, c.getY() + h * 648.0f / designHeight + 2.0f,
                                        juce::jmax (w * 335.0f / d - 4.0f, 0.0f), juce::jmax (h * 38.0f / designHeight - 4.0f, 0.0f) };
     cornerGrip.setFreeCorner (CornerGrip::freeCornerFor (getLocalBounds(), 18.0f, box, 2.0f));
 
@@ -364,8 +430,18 @@ void PluginEditor::paint (juce::Graphics& g)
         g.fillAll();
     }
 
-    const float w = (float) getWidth(), h = (float) getHeight(), d = designWidth();
-    helpBoxArea = { w * 32.5f / d, h * 648.0f / designHeight, w * 335.0f / d, h * 38.0f / designHeight };
+    // The strips a window of another ratio leaves beside the panel.
+    juce::RectangleList<int> strips (getLocalBounds());
+    strips.subtract (contentArea);
+    if (! strips.isEmpty())
+    {
+        g.setColour (groundColour());
+        g.fillRectList (strips);
+    }
+
+    const auto c = contentArea.toFloat();
+    const float w = c.getWidth(), h = c.getHeight(), d = designWidth();
+    helpBoxArea = { c.getX() + w * 32.5f / d, c.getY() + h * 648.0f / designHeight, w * 335.0f / d, h * 38.0f / designHeight };
 }
 
 void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity)
@@ -373,7 +449,8 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
     const auto box = helpBoxArea;
     const juce::Rectangle<float> r { box.getX() + 2.0f, box.getY() + 2.0f,
                                      juce::jmax (box.getWidth() - 4.0f, 0.0f), juce::jmax (box.getHeight() - 4.0f, 0.0f) };
-    const float corner = (float) getHeight() * 0.003f;
+    const float shownHeight = (float) contentArea.getHeight();
+    const float corner = shownHeight * 0.003f;
 
     g.setColour (juce::Colours::black);
     g.fillRoundedRectangle (r, corner);
@@ -384,7 +461,7 @@ void PluginEditor::drawMessageBox (juce::Graphics& g, const juce::String& text, 
 
     g.setColour (juce::Colours::white);
     g.setOpacity (textOpacity);
-    g.setFont (juce::Font ((float) getHeight() * 15.0f / designHeight, juce::Font::plain));
+    g.setFont (juce::Font (shownHeight * 15.0f / designHeight, juce::Font::plain));
     g.drawFittedText (text, helpTextArea (box), juce::Justification::centred, 2, HelpText::boxMinimumHorizontalScale);
     g.setOpacity (1.0f);
 }
@@ -444,13 +521,38 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
 
     if (e.originalComponent != nullptr)
         lastPressedName = e.originalComponent->getName();
+
+    focusKeeper.userActed();
 }
 
+void PluginEditor::mouseUp (const juce::MouseEvent&)
+{
+    // A click may have opened a text field.
+    focusKeeper.userActed();
+}
+
+void PluginEditor::mouseDoubleClick (const juce::MouseEvent&)
+{
+    focusKeeper.userActed();
+}
+
+// Events on the editor itself reach its handlers directly.
 void PluginEditor::PressWatcher::mouseDown (const juce::MouseEvent& e)
 {
-    // A press on the editor itself reaches its mouseDown directly.
     if (e.eventComponent != &editor)
         editor.mouseDown (e);
+}
+
+void PluginEditor::PressWatcher::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &editor)
+        editor.mouseUp (e);
+}
+
+void PluginEditor::PressWatcher::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.eventComponent != &editor)
+        editor.mouseDoubleClick (e);
 }
 
 int PluginEditor::getControlParameterIndex (juce::Component& component)
@@ -572,6 +674,12 @@ void PluginEditor::timerCallback (int timerId)
         // While a knob is dragged the box keeps describing it.
         if (buttonHeld)
             updateHelpText (lastPressedName);
+    }
+    else if (timerId == widenTimer)
+    {
+        stopTimer (widenTimer);
+        widenAfterAttach = false;
+        relayout (false);
     }
     else if (timerId == settleTimer)
     {

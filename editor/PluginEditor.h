@@ -5,11 +5,14 @@
 // buttons (menu, high-pass position, analyser panel), the about window and the black fade of the
 // analyser switch; it decides the window's size and fixed aspect ratio (narrow: the panel alone,
 // 372 x 689 design units; wide: with the 720-unit analyser panel), shows the help box and keeps the
-// window's size and shape in the plug-in state. Message thread only.
+// window's size and shape in the plug-in state. Whatever size the host gives the window, the panel
+// and the analyser are drawn at one scale at their design ratio, centred, and the spare strip shows
+// the panel's ground. Message thread only.
 
 #include "ui/ButtonLAF.h"
 #include "editor/CornerGrip.h"
 #include "editor/IRGraph.h"
+#include "editor/KeyboardFocusKeeper.h"
 #include "editor/MainMenu.h"
 #include "editor/PluginGUI.h"
 #include "ui/PopupMenuLookAndFeel.h"
@@ -39,17 +42,20 @@ public:
     ~PluginEditor() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void moved() override;
+    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
 
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerId) override;
 
-    enum TimerIds { controlsTimer = 0, helpTimer = 7, settleTimer = 9 };
+    enum TimerIds { controlsTimer = 0, helpTimer = 7, settleTimer = 9, widenTimer = 11 };
 
     // Sizing.
     void applyEditorSize (bool fromStoredSize);
@@ -58,6 +64,21 @@ public:
     void storeHeightAndRelayout();
     void relayout (bool fromStoredSize);
 
+    /** The part of the window the panel (and the analyser panel) are drawn in: the largest
+        rectangle of the design ratio that fits, centred. */
+    juce::Rectangle<int> getContentArea() const noexcept { return contentArea; }
+
+    /** The limits for the design width d on a display's user area: both ends at the design ratio,
+        the upper one within 90 % of the area, the lower one the design height or less. */
+    struct SizeLimits { int minW, minH, maxW, maxH; };
+    static SizeLimits limitsFor (float d, juce::Rectangle<int> userArea);
+
+    /** The colour of the strips beside the drawn panel: the ground of the panel's artwork. */
+    static juce::Colour groundColour();
+
+    /** While the window opens in the wide shape inside a host: it shows the narrow shape's size
+        first, since a host may take its minimum from the first size it sees. */
+    bool isWideningAfterAttach() const noexcept { return widenAfterAttach; }
     /** Shows the help of the named control (stepped selectors show their knob's); an empty name
         keeps the last text. */
     void updateHelpText (juce::String name);
@@ -116,6 +137,11 @@ private:
     static void removeButtonKeyboardFocus (juce::Component& parent);
     void drawMessageBox (juce::Graphics& g, const juce::String& text, float textOpacity);
     float designWidth() const noexcept;
+    void storeShownSize();
+
+    juce::Rectangle<int> contentArea;
+    bool sizingInternally = false;   // our own size changes store their size themselves
+    bool widenAfterAttach = false;
 
     juce::Rectangle<float> helpBoxArea;
     juce::String lastPressedName;
@@ -157,13 +183,15 @@ public:
 private:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
 
-    // Hears the presses on every descendant for mouseDown. A separate listener rather than the
+    // Hears the presses, releases and double-clicks on every descendant for the editor's own handlers. A separate listener rather than the
     // editor itself: as its own listener the editor would pass every wheel turn its children had
     // already used (or dropped while hunting) on to the host a second time.
     struct PressWatcher : juce::MouseListener
     {
         explicit PressWatcher (PluginEditor& e) : editor (e) {}
         void mouseDown (const juce::MouseEvent& e) override;
+        void mouseUp (const juce::MouseEvent& e) override;
+        void mouseDoubleClick (const juce::MouseEvent& e) override;
         PluginEditor& editor;
     };
     PressWatcher pressWatcher { *this };
@@ -171,6 +199,11 @@ private:
     // The look of JUCE's corner resizer (which the editor base owns), kept off the help box.
     CornerGrip cornerGrip;
     void styleCornerResizer (bool attach);
+
+public:
+    KeyboardFocusKeeper focusKeeper { *this };
+
+private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -3,9 +3,12 @@
 // two instances' windows at once, and the module shut down right after a window was open.
 // Any assertion or leak report of the plug-in's own JUCE fails the test.
 
-#include "support/HostedPlugin.h"
 #include "engine/ControlIds.h"
+#include "engine/StateBlob.h"
+#include "support/EditorTestTools.h"
+#include "support/HostedPlugin.h"
 #include "engine/PluginProcessor.h"
+#include "support/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +110,170 @@ TEST (HostEditor, ReopensAtItsLastSizeFiftyTimesOver)
     ASSERT_NE (window.editor, nullptr);
     EXPECT_EQ (window.editor->getWidth(), width);
     EXPECT_EQ (window.editor->getHeight(), height);
+}
+
+namespace
+{
+    /** Our own state inside the host's: JUCE's host keeps the plug-in's component state in base 64
+        under "IComponent", where our blob comes first and JUCE's client data follows it. */
+    struct HostState
+    {
+        explicit HostState (juce::AudioPluginInstance& plugin)
+        {
+            juce::MemoryBlock block;
+            plugin.getStateInformation (block);
+            xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+            if (xml == nullptr || (component = xml->getChildByName ("IComponent")) == nullptr)
+                return;
+            juce::MemoryBlock bytes;
+            bytes.fromBase64Encoding (component->getAllSubText());
+            if (bytes.getSize() < 8)
+                return;
+            const auto blobSize = 9 + (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
+            if (blobSize > bytes.getSize())
+                return;
+            tree = StateBlob::read (bytes.getData(), blobSize);
+            tail = juce::MemoryBlock (static_cast<const char*> (bytes.getData()) + blobSize, bytes.getSize() - blobSize);
+        }
+
+        juce::var extra (const char* key) const
+        {
+            if (tree.has_value())
+                for (auto child : *tree)
+                    if (child.hasType (extraType) && child.getProperty ("id").toString() == key)
+                        return child.getProperty ("value");
+            return {};
+        }
+
+        void setExtra (const char* key, const juce::var& value)
+        {
+            if (! tree.has_value())
+                return;
+            for (auto child : *tree)
+                if (child.hasType (extraType) && child.getProperty ("id").toString() == key)
+                    return (void) child.setProperty ("value", value, nullptr);
+            juce::ValueTree entry (extraType);
+            entry.setProperty ("id", key, nullptr);
+            entry.setProperty ("value", value, nullptr);
+            tree->appendChild (entry, nullptr);
+        }
+
+        juce::MemoryBlock bytes() const
+        {
+            auto blob = StateBlob::write (*tree);
+            blob.append (tail.getData(), tail.getSize());
+            component->deleteAllTextElements();
+            component->addTextElement (blob.toBase64Encoding());
+            juce::MemoryBlock out;
+            juce::AudioProcessor::copyXmlToBinary (*xml, out);
+            return out;
+        }
+
+        bool isValid() const { return tree.has_value(); }
+
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::XmlElement* component = nullptr;
+        std::optional<juce::ValueTree> tree;
+        juce::MemoryBlock tail;
+    };
+
+    /** Width, height and analyser switch of the window as the instance's state holds them. */
+    std::array<int, 3> storedWindow (juce::AudioPluginInstance& plugin)
+    {
+        const HostState state (plugin);
+        return { (int) state.extra (ExtraKeys::windowWidth), (int) state.extra (ExtraKeys::windowHeight),
+                 (int) state.extra (ExtraKeys::plotter) };
+    }
+}
+
+// A host may take its window's minimum from the size the view has when it is attached, for good
+// (Ardour does): a window that opens in the wide shape shows the narrow shape's size first, so it
+// can be narrowed later, and widens at once.
+TEST (HostEditor, AWideWindowIsNarrowWhenAttachedAndWidensRightAfter)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+    auto plugin = load();
+    ASSERT_NE (plugin, nullptr);
+    {
+        HostState state (*plugin);
+        ASSERT_TRUE (state.isValid());
+        state.setExtra (ExtraKeys::windowWidth, 1092);
+        state.setExtra (ExtraKeys::windowHeight, 689);
+        state.setExtra (ExtraKeys::plotter, 2);
+        const auto wide = state.bytes();
+        plugin->setStateInformation (wide.getData(), (int) wide.getSize());
+    }
+    ASSERT_EQ (storedWindow (*plugin), (std::array<int, 3> { 1092, 689, 2 }));
+
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 372);
+        EXPECT_EQ (editor->getHeight(), 689);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        EXPECT_TRUE (testing_support::dispatchUntil ([&] { return editor->getWidth() == 1092; }))
+            << editor->getWidth() << " x " << editor->getHeight();
+        EXPECT_EQ (editor->getHeight(), 689);
+    }
+    EXPECT_EQ (storedWindow (*plugin), (std::array<int, 3> { 1092, 689, 2 }));
+
+    // Closed before it widened, the session keeps the wide shape.
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+    }
+    EXPECT_EQ (storedWindow (*plugin), (std::array<int, 3> { 1092, 689, 2 }));
+}
+
+// Typing into the name field of "Save as" with keys and clicks from the server, as the plug-in's
+// JUCE reads them: with JUCE's hosting as it is, and as in Ardour, whose window manager takes the
+// input focus to the host's window on every click in the plug-in's window.
+TEST (HostEditor, TheNameFieldTakesTypingWhetherOrNotTheHostTakesTheFocusOnClicks)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "no display";
+
+    struct Case { const char* what; bool hostTakesTheFocus; std::vector<const char*> keys; const char* saved; };
+    const Case cases[] = {
+        { "JUCE's hosting",           false, { "k", "e", "y", "s", "x", "BackSpace", "Left", "Left", "minus" }, "ke-ys" },
+        { "the host takes the focus", true,  { "t", "y", "p", "e", "d", "x", "BackSpace", "Left", "Left", "minus" }, "typ-ed" },
+    };
+    const auto presets = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
+                             .getChildFile ("Documents/Veltronic/K580 Morvid/Presets");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        HostWindow window (*plugin);
+        ASSERT_NE (window.editor, nullptr);
+        ASSERT_NE (window.editor->getPeer(), nullptr);
+
+        const auto hostWindow = (unsigned long) window.editor->getPeer()->getNativeHandle();
+        const auto pluginWindow = xinput::deepestChild (hostWindow);
+        ASSERT_NE (pluginWindow, hostWindow);
+        auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (150); };
+        auto click = [&] (int x, int y)
+        {
+            if (c.hostTakesTheFocus)
+                xinput::focus (hostWindow);
+            xinput::click (pluginWindow, x, y);
+            settle();
+        };
+
+        click (153, 12);    // the preset name: the browser opens
+        click (151, 229);   // "Save as": the name field opens with its text selected
+        for (const auto* k : c.keys)
+            xinput::key (pluginWindow, k);
+        settle();
+        xinput::key (pluginWindow, "Return");
+        settle();
+
+        EXPECT_TRUE (presets.getChildFile (juce::String (c.saved) + ".K580Preset").existsAsFile());
+    }
 }
 
 TEST (HostEditor, TwoInstancesShowTheirWindowsAtOnce)

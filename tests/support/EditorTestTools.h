@@ -45,6 +45,25 @@ protected:
 
     void closeEditor() { editor.reset(); }
 
+    /** Closes the window and opens it again on a fresh processor given the state saved now, as a
+        session reload does. */
+    PluginEditor& reopenFromSavedState()
+    {
+        juce::MemoryBlock state;
+        processor->getStateInformation (state);
+        closeEditor();
+        processor = std::make_unique<PluginProcessor>();
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        return openEditor();
+    }
+
+    /** Whether the primary display's user area is the 1920 x 1080 the size tables are written for. */
+    static bool onReferenceDisplay()
+    {
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        return display != nullptr && display->userArea == juce::Rectangle<int> (0, 0, 1920, 1080);
+    }
+
     juce::RangedAudioParameter& parameter (const juce::String& id)
     {
         return *processor->getValueTreeState().getParameter (id);

@@ -25,8 +25,7 @@ namespace
         void SetUp() override
         {
             EditorTest::SetUp();
-            const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-            if (display == nullptr || display->userArea != juce::Rectangle<int> (0, 0, 1920, 1080))
+            if (! onReferenceDisplay())
                 GTEST_SKIP() << "written for a 1920 x 1080 display";
         }
 

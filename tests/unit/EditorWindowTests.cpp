@@ -79,7 +79,7 @@ TEST_F (EditorWindow, ReopensAtTheSizeItHadAndKeepsItsAspectRatio)
         EXPECT_NEAR (constrainer->getFixedAspectRatio(), 372.0 / 689.0, 1.0e-6);
         EXPECT_EQ (constrainer->getMinimumWidth(), 372);
         EXPECT_EQ (constrainer->getMinimumHeight(), 689);
-        EXPECT_EQ (constrainer->getMaximumWidth(), 1728);
+        EXPECT_EQ (constrainer->getMaximumWidth(), 525);    // the largest height, 972, at the ratio
         EXPECT_EQ (constrainer->getMaximumHeight(), 972);
 
         // A host drags the corner: the constrainer keeps the shape.
