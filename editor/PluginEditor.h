@@ -155,7 +155,7 @@ public:
     IRGraph graph;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
+    std::unique_ptr<ButtonControlAttachment> hpfPositionAttachment;
 
     // Hears the presses on every descendant for mouseDown. A separate listener rather than the
     // editor itself: as its own listener the editor would pass every wheel turn its children had
