@@ -113,8 +113,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     hpfPositionButton.setName (ControlIds::hpfPosition);
     plotterButton.setName (ExtraKeys::plotter);
 
-    hpfPositionAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        p.getValueTreeState(), ControlIds::hpfPosition, hpfPositionButton);
+    auto& state = p.getValueTreeState();
+    if (auto* hpfPosition = state.getParameter (ControlIds::hpfPosition))
+        hpfPositionAttachment = std::make_unique<ButtonControlAttachment> (*hpfPosition, hpfPositionButton, state.undoManager);
 
     // Other wrappers applied the Default preset in the processor's constructor.
     if (p.wrapperTypeName.equalsIgnoreCase ("AAX") && stateHadNoSettings)

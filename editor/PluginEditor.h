@@ -181,7 +181,7 @@ public:
     IRGraph graph;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hpfPositionAttachment;
+    std::unique_ptr<ButtonControlAttachment> hpfPositionAttachment;
 
     // Hears the presses, releases and double-clicks on every descendant for the editor's own handlers. A separate listener rather than the
     // editor itself: as its own listener the editor would pass every wheel turn its children had

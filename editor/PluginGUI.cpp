@@ -448,14 +448,17 @@ void PluginGUI::createAttachments()
     for (const auto& row : attachmentTable())
     {
         Attachment a;
-        if (row.isButton)
+        if (auto* parameter = state.getParameter (row.parameterId))
         {
-            if (auto* button = dynamic_cast<juce::Button*> (findBoundControl (row.parameterId, true)))
-                a.button = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, row.parameterId, *button);
-        }
-        else if (auto* slider = dynamic_cast<juce::Slider*> (findBoundControl (row.parameterId, false)))
-        {
-            a.slider = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, row.parameterId, *slider);
+            if (row.isButton)
+            {
+                if (auto* button = dynamic_cast<juce::Button*> (findBoundControl (row.parameterId, true)))
+                    a.button = std::make_unique<ButtonControlAttachment> (*parameter, *button, state.undoManager);
+            }
+            else if (auto* slider = dynamic_cast<juce::Slider*> (findBoundControl (row.parameterId, false)))
+            {
+                a.slider = std::make_unique<SliderControlAttachment> (*parameter, *slider, state.undoManager);
+            }
         }
         jassert (a.button != nullptr || a.slider != nullptr);
         attachments.push_back (std::move (a));

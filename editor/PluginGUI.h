@@ -7,6 +7,7 @@
 // window. Message thread only.
 
 #include "ui/ButtonLAF.h"
+#include "editor/ControlAttachments.h"
 #include "editor/IOMeter.h"
 #include "editor/MSlider.h"
 #include "editor/MToggleButton.h"
@@ -226,8 +227,8 @@ public:
 private:
     struct Attachment
     {
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> button;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> slider;
+        std::unique_ptr<ButtonControlAttachment> button;
+        std::unique_ptr<SliderControlAttachment> slider;
     };
     std::vector<Attachment> attachments;
 

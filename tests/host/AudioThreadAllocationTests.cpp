@@ -26,6 +26,7 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -364,4 +365,60 @@ TEST (HostAudioThread, AThousandBlocksWithTheOversamplingAndHammerSwitchingCallN
         EXPECT_GT (host.handler.latencyReports.load(), 0);
         EXPECT_EQ (host.handler.latencyReportsFromTheAudioThread.load(), 0);
     }
+}
+
+TEST (HostAudioThread, WithTheWindowOpenAutomationOfItsControlsCallsNoAllocator)
+{
+    if (! testing_support::ScopedAllocationCounter::canCount())
+        GTEST_SKIP() << "the allocator is the sanitizer's";
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display";
+
+    // Through JUCE's hosting, which hands the window the host's run loop (this thread, dispatching
+    // while the blocks run), as a DAW on Linux does.
+    juce::String error;
+    auto plugin = testing_support::loadBuiltPlugin (48000.0, 256, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    plugin->prepareToPlay (48000.0, 256);
+    testing_support::OpenEditor editor (*plugin);
+    ASSERT_TRUE (editor.isOpen());
+
+    // Knobs, switches and the window's own button, each automated to a value of its own per block.
+    const char* titles[] = { "Mix", "LB Gain", "Voicing", "LB SW", "Polarity", "HPF Pos" };
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (auto* title : titles)
+        for (auto* p : plugin->getParameters())
+            if (p->getName (100) == title)
+                automated.push_back (p);
+    ASSERT_EQ (automated.size(), std::size (titles));
+
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    std::size_t calls = 0;
+    testing_support::runOnAnotherThreadWhileDispatching ([&]
+    {
+        // The hosting side sizes its buffer tables in its first block: that one is not counted.
+        plugin->processBlock (buffer, midi);
+        testing_support::ScopedAllocationCounter counter;
+
+        for (int b = 0; b < 1000; ++b)
+        {
+            for (size_t i = 0; i < automated.size(); ++i)
+                automated[i]->setValue (i < 3 ? (float) ((b * 7 + (int) i * 13) % 100) / 99.0f
+                                              : ((b / (int) (i + 1)) % 2 == 0 ? 1.0f : 0.0f));
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < 256; ++s)
+                    buffer.setSample (ch, s, 0.5f * std::sin (0.03f * (float) (b * 256 + s) + (float) ch));
+            plugin->processBlock (buffer, midi);
+
+            // About the pace of a host's blocks, so that the message thread empties its queue
+            // between them (a post into an empty queue is one that allocates).
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+
+        calls = counter.count();
+    });
+
+    EXPECT_EQ (calls, 0u);
+    plugin->releaseResources();
 }

@@ -4,12 +4,14 @@
 // file they follow, A/B slots, frequency hunting with the wheel, hover forwarded from the stepped
 // selectors, the browser closed by a click outside, and what closing the window undoes.
 
+#include "support/AllocationCounter.h"
 #include "support/EditorTestTools.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace
 {
@@ -1090,4 +1092,118 @@ TEST_F (PanelBehaviour, ScreenshotsOfDisabledGroupsAndHunting)
     EXPECT_TRUE (testing_support::writeScreenshot (frame->createComponentSnapshot (frame->getLocalBounds()),
                                                    "screenshots/panel-hunting.png"));
     release (hitPoint (p.lmbGainSlider), 0);
+}
+
+//==============================================================================
+TEST_F (PanelBehaviour, AutomationFromAnotherThreadAllocatesNothingThereAndShowsOnTheFollowTick)
+{
+    // The stepped selectors would snap a stepped band's frequency: the knobs are tested unstepped.
+    const char* const stepSwitches[] = { ControlIds::lbStep, ControlIds::lmbStep, ControlIds::hmbStep, ControlIds::hbStep };
+    for (auto* id : stepSwitches)
+        setPlain (id, 0.0f);
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+    pumpFor (50);
+
+    // Every bound control and the editor's own button, each with a value it does not show now.
+    struct Bound { juce::String id; juce::Component* control; float target; };
+    std::vector<Bound> bound;
+    auto add = [&] (const juce::String& id, juce::Component* control)
+    {
+        const auto range = parameter (id).getNormalisableRange();
+        const auto now = parameter (id).getValue();
+        const auto target = range.snapToLegalValue (range.convertFrom0to1 (now < 0.5f ? 0.8f : 0.2f));
+        bound.push_back ({ id, control, target });
+    };
+    for (const auto& row : PluginGUI::attachmentTable())
+        if (std::find_if (std::begin (stepSwitches), std::end (stepSwitches),
+                          [&] (const char* s) { return row.parameterId == juce::String (s); }) == std::end (stepSwitches))
+            add (row.parameterId, p.findBoundControl (row.parameterId, row.isButton));
+    add (ControlIds::hpfPosition, &editor->hpfPositionButton);
+    ASSERT_EQ (bound.size(), 38u);
+
+    auto shown = [] (const Bound& b) -> double
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (b.control))
+            return button->getToggleState() ? 1.0 : 0.0;
+        return dynamic_cast<juce::Slider&> (*b.control).getValue();
+    };
+    std::vector<double> before;
+    for (const auto& b : bound)
+        before.push_back (shown (b));
+
+    std::size_t calls = 0;
+    std::thread automation ([&]
+    {
+        testing_support::ScopedAllocationCounter counter;
+        for (const auto& b : bound)
+        {
+            auto& param = parameter (b.id);
+            param.setValueNotifyingHost (param.convertTo0to1 (b.target));
+        }
+        calls = counter.count();
+    });
+    automation.join();
+    if (testing_support::ScopedAllocationCounter::canCount())
+        EXPECT_EQ (calls, 0u);
+
+    // Nothing touched the controls from that thread; the follow tick brings them all up to date.
+    for (size_t i = 0; i < bound.size(); ++i)
+        EXPECT_EQ (shown (bound[i]), before[i]) << bound[i].id;
+    ParameterFollower::followPendingChanges();
+    for (const auto& b : bound)
+    {
+        SCOPED_TRACE (b.id);
+        const auto range = parameter (b.id).getNormalisableRange();
+        EXPECT_NEAR (shown (b), b.target, 1.0e-3 * (range.end - range.start));
+        EXPECT_NEAR (plainOf (b.id), b.target, 1.0e-3f * (range.end - range.start));   // and wrote nothing back
+    }
+}
+
+TEST_F (PanelBehaviour, ADragIsOneGestureAndAClickAGestureOfItsOwn)
+{
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+    pumpFor (50);
+
+    // What the host hears of a parameter, in order: "[" and "]" for a gesture, "v" for a value.
+    struct Heard : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override          { events += "v"; }
+        void parameterGestureChanged (int, bool starts) override   { events += starts ? "[" : "]"; }
+        juce::String events;
+    };
+    struct Case { const char* id; juce::Component& control; bool drag; };
+    const Case cases[] = {
+        { ControlIds::mix, p.mixSlider, true },
+        { ControlIds::tremorGain, p.tremorSlider, true },
+        { ControlIds::polarity, p.polaritySwitch, false },
+        { ControlIds::hpfPosition, editor->hpfPositionButton, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.id);
+        Heard heard;
+        parameter (c.id).addListener (&heard);
+        const auto before = parameter (c.id).getValue();
+        const auto at = hitPoint (c.control);
+        if (c.drag)
+        {
+            press (at, 0, left);
+            for (int step = 1; step <= 4; ++step)
+                send (at + juce::Point<float> (0.0f, -12.0f * (float) step), left);
+            release (at + juce::Point<float> (0.0f, -48.0f), 0);
+        }
+        else
+        {
+            click (at);
+        }
+        parameter (c.id).removeListener (&heard);
+
+        EXPECT_NE (parameter (c.id).getValue(), before);
+        EXPECT_TRUE (heard.events.startsWith ("[v") && heard.events.endsWith ("v]")) << heard.events;
+        EXPECT_EQ (heard.events.removeCharacters ("v"), "[]") << heard.events;
+        if (! c.drag)
+            EXPECT_EQ (heard.events, "[v]");
+    }
 }
