@@ -725,6 +725,81 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
     EXPECT_TRUE (warnings.empty());
 }
 
+TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
+{
+    writePresets ("Bank/Inner", { "A", "B" });
+    writePresets ("Banker", { "C" });
+    for (const auto* folder : { "Shelf", "Spare" })
+        ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+    const auto bank = presetRoot().getChildFile ("Bank");
+    const auto a = [] (const juce::File& inner) { return inner.getChildFile ("A.K580Preset").getFullPathName(); };
+
+    PluginProcessor p;
+    {
+        MPresetManager m (p);
+        recordWarnings (m);
+        PanelWindow window (m, 744, 1378);
+        window.click (m.getNameButton());
+
+        ASSERT_TRUE (browsertest::chooseFolder (m, bank.getChildFile ("Inner")));
+        clickRow (window, m, 0);   // A loaded
+        clickStar (window, m, 0);
+        ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
+        clickStar (window, m, 0);  // a folder whose name only begins the same
+        setValue (p, ControlIds::eq1Gain, 8.5f);
+        const auto dotBefore = p.redDotShown;
+
+        auto dropBankOn = [&] (const char* target, bool copy)
+        {
+            auto* root = dynamic_cast<MTreeViewItem*> (m.getTree().getRootItem());
+            auto* item = root != nullptr ? MTreeViewItem::findItemForPath (*root, presetRoot().getChildFile (target).getFullPathName())
+                                         : nullptr;
+            ASSERT_NE (item, nullptr);
+            juce::ModifierKeys::currentModifiers = copy ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+            item->itemDropped ({ PresetTransfer::makeFolderDragDescription (bank.getFullPathName()), &m.getTree(), {} }, 0);
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+            ASSERT_TRUE (browsertest::settle (m));
+        };
+
+        // A copy leaves the name and the stars with the original.
+        dropBankOn ("Spare", true);
+        ASSERT_TRUE (presetRoot().getChildFile ("Spare/Bank/Inner/A.K580Preset").existsAsFile());
+        EXPECT_EQ (storedName (p), "Bank\\Inner\\A");
+        EXPECT_FALSE (m.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
+
+        // A move takes them along; nothing is loaded.
+        dropBankOn ("Shelf", false);
+        const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
+        ASSERT_TRUE (moved.getChildFile ("A.K580Preset").existsAsFile());
+        ASSERT_FALSE (bank.exists());
+        EXPECT_EQ (storedName (p), "Shelf\\Bank\\Inner\\A");
+        EXPECT_EQ (m.getCurrentPresetFile(), moved.getChildFile ("A.K580Preset"));
+        EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 8.5f);
+        EXPECT_EQ (p.redDotShown, dotBefore);
+        EXPECT_TRUE (warnings.empty());
+    }
+
+    // The window opened again: the stars followed, Next goes on in the moved folder and the browser
+    // opens there.
+    MPresetManager reopened (p);
+    recordWarnings (reopened);
+    PanelWindow window (reopened, 744, 1378);
+    const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
+    EXPECT_TRUE (reopened.getListModel().isFavourite (a (moved)));
+    EXPECT_FALSE (reopened.getListModel().isFavourite (a (bank.getChildFile ("Inner"))));
+    EXPECT_FALSE (reopened.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
+    EXPECT_TRUE (reopened.getListModel().isFavourite (presetRoot().getChildFile ("Banker/C.K580Preset").getFullPathName()));
+
+    window.click (reopened.getNextButton());
+    EXPECT_EQ (storedName (p), "Shelf\\Bank\\Inner\\B");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["B"]);
+    window.click (reopened.getNameButton());
+    ASSERT_TRUE (reopened.isBrowserOpen());
+    ASSERT_NE (reopened.getTree().getSelectedItem (0), nullptr);
+    EXPECT_EQ (reopened.getTree().getSelectedItem (0)->getUniqueName(), moved.getFullPathName());
+    EXPECT_TRUE (warnings.empty());
+}
+
 TEST_F (PresetBrowser, NamesInOtherScriptsShowTheirGlyphsEverywhere)
 {
     // Each name beside one of as many characters that no face has: were the name drawn as boxes,
