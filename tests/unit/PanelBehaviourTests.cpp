@@ -405,10 +405,11 @@ TEST_F (PanelBehaviour, TimerFollowsTheSwitchesOnlyWhereSomethingChanged)
     pumpFor (30);
     EXPECT_NE (plainOf (ControlIds::infoDump), dump);   // one click per request
 
-    // The window's size as the default size, with the host told.
-    p.storeEditorSize();
-    EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), editor->getWidth());
-    EXPECT_EQ ((int) extra (ExtraKeys::windowHeight), editor->getHeight());
+    // The drawn panels' size as the default size, with the host told.
+    const auto drawn = editor->getContentArea();
+    p.storeEditorSize (drawn.getWidth(), drawn.getHeight());
+    EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), drawn.getWidth());
+    EXPECT_EQ ((int) extra (ExtraKeys::windowHeight), drawn.getHeight());
     EXPECT_TRUE (processor->hostNotifyRequested.load());
 }
 
