@@ -44,6 +44,18 @@ namespace
             window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
         }
 
+        /** Bank/Inner/A loaded and starred, a star in "Banker" (a folder whose name only begins the
+            same) and an edit since the load: what a renamed or moved "Bank" has to carry. */
+        void loadAndStarInBank (PanelWindow& window, MPresetManager& m, PluginProcessor& p)
+        {
+            ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Bank/Inner")));
+            clickRow (window, m, 0);
+            clickStar (window, m, 0);
+            ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
+            clickStar (window, m, 0);
+            setValue (p, ControlIds::eq1Gain, 8.5f);
+        }
+
         /** A processor with its browser open in a window of the panel's size, warnings recorded. */
         struct OpenBrowser
         {
@@ -692,13 +704,7 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
     OpenBrowser browser (*this);
     auto& [p, m, window] = browser;
 
-    const auto inner = presetRoot().getChildFile ("Bank/Inner");
-    ASSERT_TRUE (browsertest::chooseFolder (m, inner));
-    clickRow (window, m, 0);   // A loaded
-    clickStar (window, m, 0);
-    ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
-    clickStar (window, m, 0);  // a folder whose name only begins the same
-    setValue (p, ControlIds::eq1Gain, 8.5f);
+    ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
     const auto dotBefore = p.redDotShown;
 
     ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Bank")));
@@ -741,12 +747,7 @@ TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
         PanelWindow window (m, 744, 1378);
         window.click (m.getNameButton());
 
-        ASSERT_TRUE (browsertest::chooseFolder (m, bank.getChildFile ("Inner")));
-        clickRow (window, m, 0);   // A loaded
-        clickStar (window, m, 0);
-        ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
-        clickStar (window, m, 0);  // a folder whose name only begins the same
-        setValue (p, ControlIds::eq1Gain, 8.5f);
+        ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
         const auto dotBefore = p.redDotShown;
 
         auto dropBankOn = [&] (const char* target, bool copy)
