@@ -44,6 +44,30 @@ bool MSlider::inLabelArea (int x, int y) const
     return label.contains ((float) x, (float) y);
 }
 
+juce::Label* MSlider::knobValueBoxAt (juce::Point<int> position) const
+{
+    auto* knob = knobBelow.getComponent();
+    if (knob == nullptr || ! knob->isVisible())
+        return nullptr;
+
+    for (auto* child : knob->getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child); box != nullptr && box->isVisible()
+                                                           && box->getLocalBounds().contains (box->getLocalPoint (this, position)))
+            return box;
+    return nullptr;
+}
+
+void MSlider::mouseUp (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseUp (e);
+
+    // The box below would open on this click itself if this slider did not lie over it.
+    if (e.mouseWasDraggedSinceMouseDown() || e.mods.isPopupMenu())
+        return;
+    if (auto* box = knobValueBoxAt (e.getPosition()); box != nullptr && box->isEnabled() && box->isEditableOnSingleClick())
+        box->showEditor();
+}
+
 juce::Path MSlider::channelCurve (int variant, float w, float h)
 {
     struct Curve { float x0, y0, x1, y1, x2, y2, x3, y3; };
@@ -61,6 +85,10 @@ juce::Path MSlider::channelCurve (int variant, float w, float h)
 
 bool MSlider::hitTest (int x, int y)
 {
+    // A press in the knob's open value box places the caret there.
+    if (auto* box = knobValueBoxAt ({ x, y }); box != nullptr && box->isBeingEdited())
+        return false;
+
     const int w = getWidth(), h = getHeight();
 
     if (hitMode == circleOrLabel)

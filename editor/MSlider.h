@@ -16,6 +16,13 @@ public:
 
     bool hitTest (int x, int y) override;
     double snapValue (double attemptedValue, DragMode dragMode) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    /** Lays this slider over another one's picture, as a stepped selector lies over its frequency
+        knob, value box included. The presses stay this slider's, drags and all; only a click
+        without a drag on the knob's value box opens that box for typing, and while it is being
+        typed into, the box takes its own presses. */
+    void liesOver (MSlider& knob)  { knobBelow = &knob; }
 
     /** The centre line of a curved channel (variant 0, 1 or 2) in a control of the given size. */
     static juce::Path channelCurve (int variant, float width, float height);
@@ -30,6 +37,9 @@ public:
 
 private:
     bool inLabelArea (int x, int y) const;
+    juce::Label* knobValueBoxAt (juce::Point<int> position) const;
+
+    juce::Component::SafePointer<MSlider> knobBelow;
 
     // The value box lies over the bottom of the control, where a slot's thumb stands at one end of
     // its range: a press and drag on the box moves the thumb as on the control itself, and a click

@@ -58,7 +58,7 @@ namespace MainMenu
         std::function<void()> storeEditorSize;        // the panel's, after "Set Default Size"
         std::function<void (int)> showLabelOption;    // the panel's, with the option chosen (1 off, 2 on)
         std::function<void()> repaintHelpBox;         // after the help-box toggle
-        float width = 0.0f, height = 0.0f;            // the editor's current size
+        float width = 0.0f, height = 0.0f;            // the size the editor draws its panels at now
         bool plotterOn = false;                       // the analyser panel is shown
         bool labelsOn = true;                         // the panel shows its value labels
     };

@@ -602,12 +602,14 @@ void PluginEditor::handleMenuResult (int id)
 {
     MainMenu::EditorHooks hooks;
     hooks.showAbout = [this] { showAbout(); };
-    hooks.storeEditorSize = [this] { panel.storeEditorSize(); };
+    hooks.storeEditorSize = [this] { panel.storeEditorSize (contentArea.getWidth(), contentArea.getHeight()); };
     hooks.showLabelOption = [this] (int option) { panel.setLabelOption (option); };
     hooks.labelsOn = panel.isLabelOptionOn();
     hooks.repaintHelpBox = [this] { repaint (helpBoxArea.toNearestInt()); };
-    hooks.width = (float) getWidth();
-    hooks.height = (float) getHeight();
+    // The panel as drawn, not the window: a host may impose a window of another ratio, and the
+    // stored ratio decides the shape the next window opens in.
+    hooks.width = (float) contentArea.getWidth();
+    hooks.height = (float) contentArea.getHeight();
     hooks.plotterOn = plotterButton.getToggleState();
 
     MainMenu::handleResult (id, *pluginProcessor, guidePaths, helpVisible, hooks);

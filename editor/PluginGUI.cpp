@@ -309,6 +309,7 @@ void PluginGUI::setUpStepSelector (int band, LAFs::SliderLAF& laf)
     b.stepSelector.setDoubleClickReturnValue (true, 0.0);
     laf.setValueLabelEnabled (false);
     b.stepSelector.setTextBoxStyle (juce::Slider::NoTextBox, false, 1, 1);
+    b.stepSelector.liesOver (b.frequency);
     setUpSlider (b.stepSelector, laf);
 }
 

@@ -61,8 +61,9 @@ public:
     void setLabelOption (int option);
     /** The labels option on screen (Shift aside). */
     bool isLabelOptionOn() const noexcept  { return (int) ((double) labelOption - 1.0) != 0; }
-    /** Stores the window's size as the instance's default size. */
-    void storeEditorSize();
+    /** Stores the size the editor draws its panels at (its window's, unless a host imposed another
+        ratio) as the instance's default size. */
+    void storeEditorSize (int shownWidth, int shownHeight);
     /** Puts each stepped selector on the step nearest to its band's frequency, writing nothing. */
     void syncSteppedSliders();
     /** Shows the meter mode of a loaded state on both meter buttons and the readout, writing nothing. */

@@ -371,10 +371,10 @@ void PluginGUI::applyLabelOption (int option)
         (this->*l.look).setValueLabelEnabled (wanted);
 }
 
-void PluginGUI::storeEditorSize()
+void PluginGUI::storeEditorSize (int shownWidth, int shownHeight)
 {
-    pluginProcessor->setExtraValue (getParentWidth(), ExtraKeys::windowWidth, extraType);
-    pluginProcessor->setExtraValue (getParentHeight(), ExtraKeys::windowHeight, extraType);
+    pluginProcessor->setExtraValue (shownWidth, ExtraKeys::windowWidth, extraType);
+    pluginProcessor->setExtraValue (shownHeight, ExtraKeys::windowHeight, extraType);
     pluginProcessor->hostNotifyRequested = true;
 }
 

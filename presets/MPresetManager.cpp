@@ -86,6 +86,8 @@ MPresetManager::MPresetManager (PluginProcessor& p)
 
     // A drop's and the store's warnings show as every other warning of the browser does.
     tree.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
+    // A folder moved by a drop takes the stored name and the stars below it along, as a rename does.
+    tree.onFolderMoved = [this] (const juce::File& from, const juce::File& to) { followMovedFolder (from, to); };
     listModel.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
 
     saveButton.setButtonText ("Save");

@@ -229,8 +229,8 @@ private:
     void hidePanels();
     /** After a folder was made, renamed or deleted: the list and the tree show folder. */
     void showChangedFolder (const juce::File& folder);
-    /** After oldFolder was renamed to newFolder: the stored name and the favourites below it follow. */
-    void followRenamedFolder (const juce::File& oldFolder, const juce::File& newFolder);
+    /** After oldFolder was renamed or moved to newFolder: the stored name and the favourites below it follow. */
+    void followMovedFolder (const juce::File& oldFolder, const juce::File& newFolder);
 
     juce::File currentPresetFile;
     std::unique_ptr<FavouritesStore> favouritesStore;

@@ -472,7 +472,7 @@ void MPresetManager::startRename()
                     return;
                 }
 
-                followRenamedFolder (folder, target);
+                followMovedFolder (folder, target);
                 showChangedFolder (target);
             };
         }
@@ -560,7 +560,7 @@ void MPresetManager::startRename()
     };
 }
 
-void MPresetManager::followRenamedFolder (const juce::File& oldFolder, const juce::File& newFolder)
+void MPresetManager::followMovedFolder (const juce::File& oldFolder, const juce::File& newFolder)
 {
     listModel.moveFavouritesBelow (oldFolder, newFolder);
 

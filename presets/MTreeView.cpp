@@ -210,6 +210,12 @@ void MTreeView::showWarning (const juce::String& title, const juce::String& text
         showWarningBox (title, text);
 }
 
+void MTreeView::folderMoved (const juce::File& from, const juce::File& to)
+{
+    if (onFolderMoved)
+        onFolderMoved (from, to);
+}
+
 void MTreeView::showWarningBox (const juce::String& title, const juce::String& text)
 {
     PanelAlertWindow::showWarning (title, text);
@@ -488,7 +494,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
 
     if (PresetTransfer::readFolderDragDescription (details.description, folder))
     {
-        switch (PresetTransfer::transferFolder (fileFor (folder), getFolder(), copy, root))
+        const auto moved = fileFor (folder);
+        switch (PresetTransfer::transferFolder (moved, getFolder(), copy, root))
         {
             case PresetTransfer::Outcome::nameTaken:
                 warn (PresetTransfer::folderNameTaken());
@@ -501,6 +508,10 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
             case PresetTransfer::Outcome::done:
                 break;
         }
+
+        if (! copy)
+            if (auto* view = getMTreeView())
+                view->folderMoved (moved, PresetTransfer::placeInFolder (moved, getFolder()));
     }
     else if (PresetTransfer::readFilesDragDescription (details.description, files))
     {

@@ -15,6 +15,8 @@
 //     there is posted.
 //   - onWarning receives the title and text of a drop's warning; unset, the view shows them in an
 //     asynchronous message box.
+//   - onFolderMoved receives a folder's old and new place after a drop has moved it (not after a
+//     copy), so that what names files below it can follow; the same rule as folderCallback holds.
 //   - setRowSizes on each layout; the tree asks the owner for a layout (its resized) after a node
 //     lists new sub-folders.
 
@@ -46,6 +48,9 @@ public:
 
     /** A drop's warning (title, text); when empty the view shows it with showWarningBox. */
     std::function<void (const juce::String& title, const juce::String& text)> onWarning;
+
+    /** A folder a drop has moved (old place, new place); nothing is called for a copy. */
+    std::function<void (const juce::File& from, const juce::File& to)> onFolderMoved;
 
     /** The browser's warning: an asynchronous message box with a warning icon and one OK button. */
     static void showWarningBox (const juce::String& title, const juce::String& text);
@@ -85,6 +90,7 @@ public:
     void refreshAndSelectLater (const juce::String& path);
     void requestOwnerLayout();
     void showWarning (const juce::String& title, const juce::String& text);
+    void folderMoved (const juce::File& from, const juce::File& to);
     void layOutOwner();
     MTreeViewItem* getPresetsRootItem() const;
 

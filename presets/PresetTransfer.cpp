@@ -396,7 +396,7 @@ Outcome transferFolder (const juce::File& folder, const juce::File& target, bool
     if (! canReceiveFolder (target, folder, root))
         return Outcome::failed;
 
-    switch (moveOrCopy (folder, childOf (target, folder.getFileName()), copy))
+    switch (moveOrCopy (folder, placeInFolder (folder, target), copy))
     {
         case RenameResult::done:      return Outcome::done;
         case RenameResult::nameTaken: return Outcome::nameTaken;
@@ -405,6 +405,11 @@ Outcome transferFolder (const juce::File& folder, const juce::File& target, bool
     }
 
     return Outcome::failed;
+}
+
+juce::File placeInFolder (const juce::File& folder, const juce::File& target)
+{
+    return childOf (target, folder.getFileName());
 }
 
 int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root)

@@ -55,6 +55,9 @@ namespace PresetTransfer
         removes the source; a failed copy leaves nothing under the final name. */
     Outcome transferFolder (const juce::File& folder, const juce::File& target, bool copy, const juce::File& root);
 
+    /** Where transferFolder puts folder inside target (its own name, a "~" name taken literally). */
+    juce::File placeInFolder (const juce::File& folder, const juce::File& target);
+
     /** Moves or copies each preset file into target under its own name; returns how many failed
         (name conflicts included). The others stay moved or copied. */
     int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root);

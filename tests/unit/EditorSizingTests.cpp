@@ -211,3 +211,49 @@ TEST_F (EditorSizing, ShapeChangesLeaveTheLimitsOfTheNewShapeBothWaysAndAfterARe
     switchShape (e);
     expectShape (e, true, "widened after the reload");
 }
+
+TEST_F (EditorSizing, SetDefaultSizeInAWindowOfAnotherRatioStoresTheDrawnPanel)
+{
+    // Windows a host imposes at another ratio than their shape's: "Set Default Size" stores the
+    // panel as drawn, in the Default preset and in the instance, so the next window opens in the
+    // same shape.
+    struct Case { const char* what; bool wide; int w, h; juce::Rectangle<int> drawn, next; };
+    const Case cases[] = {
+        { "Ardour's toolbar width",      false, 392, 689,  { 0, 0, 372, 689 },  { 0, 0, 372, 689 } },
+        { "narrow in the wide window",   false, 1092, 763, { 0, 0, 412, 763 },  { 0, 0, 412, 763 } },
+        { "wide in the narrow window",   true,  372, 689,  { 0, 0, 372, 235 },  { 0, 0, 1092, 689 } },
+        { "wide, taller than the ratio", true,  1092, 800, { 0, 0, 1092, 689 }, { 0, 0, 1092, 689 } },
+    };
+
+    const auto defaultPreset = presetRoot().getChildFile ("Default.K580Preset");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor = std::make_unique<PluginProcessor>();
+        auto& e = openEditor();   // in the shape the previous case stored as the default
+        if (e.plotterButton.getToggleState() != c.wide)
+            switchShape (e);
+        e.setSize (c.w, c.h);
+        ASSERT_EQ (e.getContentArea().getWidth(), c.drawn.getWidth());
+        ASSERT_EQ (e.getContentArea().getHeight(), c.drawn.getHeight());
+
+        e.handleMenuResult (MainMenu::defaultSizeId);
+        EXPECT_EQ (entryOf (defaultPreset, ExtraKeys::windowWidth), juce::String (c.drawn.getWidth()));
+        EXPECT_EQ (entryOf (defaultPreset, ExtraKeys::windowHeight), juce::String (c.drawn.getHeight()));
+        EXPECT_EQ (entryOf (defaultPreset, ExtraKeys::plotter), c.wide ? "2" : "1");
+        EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), c.drawn.getWidth());
+        EXPECT_EQ ((int) extra (ExtraKeys::windowHeight), c.drawn.getHeight());
+        closeEditor();
+
+        // A new instance takes the Default preset's size; this one reopens as it was stored.
+        for (const bool fresh : { true, false })
+        {
+            SCOPED_TRACE (fresh ? "new instance" : "reopened");
+            PluginProcessor newProcessor;
+            auto& p = fresh ? newProcessor : *processor;
+            PluginEditor next (p);
+            EXPECT_EQ (next.plotterButton.getToggleState(), c.wide);
+            EXPECT_EQ (next.getLocalBounds(), c.next);
+        }
+    }
+}

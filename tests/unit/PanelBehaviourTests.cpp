@@ -407,10 +407,11 @@ TEST_F (PanelBehaviour, TimerFollowsTheSwitchesOnlyWhereSomethingChanged)
     pumpFor (30);
     EXPECT_NE (plainOf (ControlIds::infoDump), dump);   // one click per request
 
-    // The window's size as the default size, with the host told.
-    p.storeEditorSize();
-    EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), editor->getWidth());
-    EXPECT_EQ ((int) extra (ExtraKeys::windowHeight), editor->getHeight());
+    // The drawn panels' size as the default size, with the host told.
+    const auto drawn = editor->getContentArea();
+    p.storeEditorSize (drawn.getWidth(), drawn.getHeight());
+    EXPECT_EQ ((int) extra (ExtraKeys::windowWidth), drawn.getWidth());
+    EXPECT_EQ ((int) extra (ExtraKeys::windowHeight), drawn.getHeight());
     EXPECT_TRUE (processor->hostNotifyRequested.load());
 }
 
@@ -913,6 +914,88 @@ TEST_F (PanelBehaviour, EveryThumbDragsFromEveryPositionAndTheValueBoxStillOpens
     EXPECT_TRUE (box->isBeingEdited());
     EXPECT_EQ (hpf.getValue(), hpf.getMinimum());
     box->hideEditor (true);
+}
+
+TEST_F (PanelBehaviour, EachBandsFrequencyBoxOpensOnAClickAndDragsWhetherOrNotTheBandIsStepped)
+{
+    auto& p = openWindow();
+    K580_SKIP_WITHOUT_DISPLAY();
+
+    // A stepped band's selector lies over its frequency knob, value box included. A click without
+    // a drag on the box opens it for typing; a press and drag from it moves the band as the
+    // control it shows does: step by step through the selector when stepped, freely when not.
+    struct Band { const char* stepSwitch; const char* frequencyId; MSlider& knob; MSlider& selector;
+                  LAFs::SliderLAF& look; const float* steps; };
+    const Band bands[] {
+        { ControlIds::lbStep, ControlIds::eq1Freq, p.lbFreqSlider, p.lbStepSlider, p.lbFreqLookAndFeel, lbStepFreqsNominal.data() },
+        { ControlIds::lmbStep, ControlIds::eq2Freq, p.lmbFreqSlider, p.lmbStepSlider, p.lmbFreqLookAndFeel, lmbStepFreqsNominal.data() },
+        { ControlIds::hmbStep, ControlIds::eq3Freq, p.hmbFreqSlider, p.hmbStepSlider, p.hmbFreqLookAndFeel, hmbStepFreqsNominal.data() },
+        { ControlIds::hbStep, ControlIds::eq4Freq, p.hbFreqSlider, p.hbStepSlider, p.hbFreqLookAndFeel, hbStepFreqsNominal.data() },
+    };
+
+    for (const auto& b : bands)
+        for (const bool stepped : { true, false })
+        {
+            SCOPED_TRACE (b.knob.getName() + (stepped ? " stepped" : " continuous"));
+            setPlain (b.stepSwitch, stepped ? 1.0f : 0.0f);
+            setPlain (b.frequencyId, (float) b.knob.getMinimum());
+            tick();
+            pumpFor (20);
+            ASSERT_EQ (b.selector.isVisible(), stepped);
+
+            auto* box = b.look.getValueLabel();
+            ASSERT_NE (box, nullptr);
+            ASSERT_TRUE (box->isVisible());
+
+            // The point of the box nearest its centre that the knob's own shape lets through.
+            juce::Point<int> inBox;
+            int bestDistance = std::numeric_limits<int>::max();
+            for (int y = 0; y < box->getHeight(); ++y)
+                for (int x = 0; x < box->getWidth(); ++x)
+                {
+                    const auto onKnob = b.knob.getLocalPoint (box, juce::Point<int> (x, y));
+                    const int d = (int) juce::Point<int> (x, y).getDistanceSquaredFrom (box->getLocalBounds().getCentre());
+                    if (d < bestDistance && b.knob.getLocalBounds().contains (onKnob) && b.knob.hitTest (onKnob.x, onKnob.y))
+                    {
+                        inBox = { x, y };
+                        bestDistance = d;
+                    }
+                }
+            ASSERT_LT (bestDistance, std::numeric_limits<int>::max());
+            const auto at = frame->getLocalPoint (box, inBox).toFloat();
+
+            const float frequency = plainOf (b.frequencyId);
+            send (bareBackground(), 0);
+            hover (at, 0);
+            ASSERT_TRUE (pumpUntil ([&] { return box->getAlpha() >= 1.0f && box->isEditableOnSingleClick(); }));
+            click (at);
+            EXPECT_TRUE (box->isBeingEdited());
+            EXPECT_EQ (plainOf (b.frequencyId), frequency);
+
+            // While it is being typed into, a press on the box places the caret in it.
+            if (box->isBeingEdited())
+            {
+                auto* typing = box->getCurrentTextEditor();
+                auto* under = frame->getComponentAt (at.roundToInt());
+                EXPECT_TRUE (under == typing || (typing != nullptr && typing->isParentOf (under)));
+                box->hideEditor (true);
+            }
+
+            press (at, 0, left);
+            for (int step = 1; step <= 6; ++step)
+                send (at.translated (0.0f, -10.0f * (float) step), left);
+            release (at.translated (0.0f, -60.0f), 0);
+            pumpFor (20);
+
+            EXPECT_FALSE (box->isBeingEdited());
+            EXPECT_GT (plainOf (b.frequencyId), frequency);
+            if (stepped)
+            {
+                EXPECT_GT (b.selector.getValue(), 0.0);
+                EXPECT_EQ (plainOf (b.frequencyId), b.steps[(int) b.selector.getValue()]);
+            }
+            send (bareBackground(), 0);
+        }
 }
 
 TEST_F (PanelBehaviour, InTheWholeWindowAWheelTurnMovesAControlOnceAndReachesNobodyElse)

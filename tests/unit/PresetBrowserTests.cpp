@@ -44,6 +44,18 @@ namespace
             window.click (list, { bounds.getX() + MListBoxModel::starMargin (h) + MListBoxModel::starSide (h) / 2, bounds.getCentreY() });
         }
 
+        /** Bank/Inner/A loaded and starred, a star in "Banker" (a folder whose name only begins the
+            same) and an edit since the load: what a renamed or moved "Bank" has to carry. */
+        void loadAndStarInBank (PanelWindow& window, MPresetManager& m, PluginProcessor& p)
+        {
+            ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Bank/Inner")));
+            clickRow (window, m, 0);
+            clickStar (window, m, 0);
+            ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
+            clickStar (window, m, 0);
+            setValue (p, ControlIds::eq1Gain, 8.5f);
+        }
+
         /** A processor with its browser open in a window of the panel's size, warnings recorded. */
         struct OpenBrowser
         {
@@ -692,13 +704,7 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
     OpenBrowser browser (*this);
     auto& [p, m, window] = browser;
 
-    const auto inner = presetRoot().getChildFile ("Bank/Inner");
-    ASSERT_TRUE (browsertest::chooseFolder (m, inner));
-    clickRow (window, m, 0);   // A loaded
-    clickStar (window, m, 0);
-    ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Banker")));
-    clickStar (window, m, 0);  // a folder whose name only begins the same
-    setValue (p, ControlIds::eq1Gain, 8.5f);
+    ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
     const auto dotBefore = p.redDotShown;
 
     ASSERT_TRUE (browsertest::chooseFolder (m, presetRoot().getChildFile ("Bank")));
@@ -722,6 +728,76 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
     window.click (m.getNameButton());
     ASSERT_TRUE (m.isBrowserOpen());
     EXPECT_EQ (m.getTree().getSelectedItem (0)->getUniqueName(), presetRoot().getChildFile ("Renamed/Inner").getFullPathName());
+    EXPECT_TRUE (warnings.empty());
+}
+
+TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
+{
+    writePresets ("Bank/Inner", { "A", "B" });
+    writePresets ("Banker", { "C" });
+    for (const auto* folder : { "Shelf", "Spare" })
+        ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+    const auto bank = presetRoot().getChildFile ("Bank");
+    const auto a = [] (const juce::File& inner) { return inner.getChildFile ("A.K580Preset").getFullPathName(); };
+
+    PluginProcessor p;
+    {
+        MPresetManager m (p);
+        recordWarnings (m);
+        PanelWindow window (m, 744, 1378);
+        window.click (m.getNameButton());
+
+        ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
+        const auto dotBefore = p.redDotShown;
+
+        auto dropBankOn = [&] (const char* target, bool copy)
+        {
+            auto* root = dynamic_cast<MTreeViewItem*> (m.getTree().getRootItem());
+            auto* item = root != nullptr ? MTreeViewItem::findItemForPath (*root, presetRoot().getChildFile (target).getFullPathName())
+                                         : nullptr;
+            ASSERT_NE (item, nullptr);
+            juce::ModifierKeys::currentModifiers = copy ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+            item->itemDropped ({ PresetTransfer::makeFolderDragDescription (bank.getFullPathName()), &m.getTree(), {} }, 0);
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+            ASSERT_TRUE (browsertest::settle (m));
+        };
+
+        // A copy leaves the name and the stars with the original.
+        dropBankOn ("Spare", true);
+        ASSERT_TRUE (presetRoot().getChildFile ("Spare/Bank/Inner/A.K580Preset").existsAsFile());
+        EXPECT_EQ (storedName (p), "Bank\\Inner\\A");
+        EXPECT_FALSE (m.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
+
+        // A move takes them along; nothing is loaded.
+        dropBankOn ("Shelf", false);
+        const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
+        ASSERT_TRUE (moved.getChildFile ("A.K580Preset").existsAsFile());
+        ASSERT_FALSE (bank.exists());
+        EXPECT_EQ (storedName (p), "Shelf\\Bank\\Inner\\A");
+        EXPECT_EQ (m.getCurrentPresetFile(), moved.getChildFile ("A.K580Preset"));
+        EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 8.5f);
+        EXPECT_EQ (p.redDotShown, dotBefore);
+        EXPECT_TRUE (warnings.empty());
+    }
+
+    // The window opened again: the stars followed, Next goes on in the moved folder and the browser
+    // opens there.
+    MPresetManager reopened (p);
+    recordWarnings (reopened);
+    PanelWindow window (reopened, 744, 1378);
+    const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
+    EXPECT_TRUE (reopened.getListModel().isFavourite (a (moved)));
+    EXPECT_FALSE (reopened.getListModel().isFavourite (a (bank.getChildFile ("Inner"))));
+    EXPECT_FALSE (reopened.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
+    EXPECT_TRUE (reopened.getListModel().isFavourite (presetRoot().getChildFile ("Banker/C.K580Preset").getFullPathName()));
+
+    window.click (reopened.getNextButton());
+    EXPECT_EQ (storedName (p), "Shelf\\Bank\\Inner\\B");
+    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["B"]);
+    window.click (reopened.getNameButton());
+    ASSERT_TRUE (reopened.isBrowserOpen());
+    ASSERT_NE (reopened.getTree().getSelectedItem (0), nullptr);
+    EXPECT_EQ (reopened.getTree().getSelectedItem (0)->getUniqueName(), moved.getFullPathName());
     EXPECT_TRUE (warnings.empty());
 }
 
