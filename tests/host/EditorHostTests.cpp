@@ -255,7 +255,9 @@ TEST (HostEditor, TheNameFieldTakesTypingWhetherOrNotTheHostTakesTheFocusOnClick
         const auto hostWindow = (unsigned long) window.editor->getPeer()->getNativeHandle();
         const auto pluginWindow = xinput::deepestChild (hostWindow);
         ASSERT_NE (pluginWindow, hostWindow);
-        auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (150); };
+        // Each step waits for the X server and both message loops; a loaded machine needs longer
+        // than an idle one, and a key sent before the field opened would be lost.
+        auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (400); };
         auto click = [&] (int x, int y)
         {
             if (c.hostTakesTheFocus)
@@ -270,9 +272,11 @@ TEST (HostEditor, TheNameFieldTakesTypingWhetherOrNotTheHostTakesTheFocusOnClick
             xinput::key (pluginWindow, k);
         settle();
         xinput::key (pluginWindow, "Return");
-        settle();
 
-        EXPECT_TRUE (presets.getChildFile (juce::String (c.saved) + ".K580Preset").existsAsFile());
+        const auto saved = presets.getChildFile (juce::String (c.saved) + ".K580Preset");
+        for (int i = 0; i < 25 && ! saved.existsAsFile(); ++i)
+            settle();
+        EXPECT_TRUE (saved.existsAsFile());
     }
 }
 
