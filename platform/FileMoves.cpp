@@ -130,7 +130,7 @@ namespace
     };
 
     /** The trash that takes entry without crossing file systems, as the freedesktop trash
-        specification places it: the home trash for the home trash's file system, else the top
+        standard places it: the home trash for the home trash's file system, else the top
         folder's ".Trash/<uid>" where ".Trash" is a real folder with the sticky bit, else the top
         folder's ".Trash-<uid>". None when the chosen trash cannot be made. */
     std::optional<Trash> trashFor (const juce::File& entry, const struct stat& entryInfo)
