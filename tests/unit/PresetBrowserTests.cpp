@@ -110,6 +110,29 @@ namespace
             PanelWindow window { m, 744, 1378 };
         };
 
+        /** A browser open on a processor that outlives it (a test reopens the window on it), in a
+            window of the panel's size, warnings recorded. */
+        struct BrowserOn
+        {
+            BrowserOn (PresetBrowser& test, PluginProcessor& processor) : m (processor)
+            {
+                test.recordWarnings (m);
+                window.click (m.getNameButton());
+            }
+
+            MPresetManager m;
+            PanelWindow window { m, 744, 1378 };
+        };
+
+        /** What loadAndStarInBank works on, and the empty folders "Shelf" and "Spare" to drop on. */
+        void writeBankAndShelves()
+        {
+            writePresets ("Bank/Inner", { "A", "B" });
+            writePresets ("Banker", { "C" });
+            for (const auto* folder : { "Shelf", "Spare" })
+                ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+        }
+
         std::map<juce::String, float> gains;
     };
 
@@ -773,18 +796,13 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
 
 TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
 {
-    writePresets ("Bank/Inner", { "A", "B" });
-    writePresets ("Banker", { "C" });
-    for (const auto* folder : { "Shelf", "Spare" })
-        ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+    ASSERT_NO_FATAL_FAILURE (writeBankAndShelves());
     const auto bank = presetRoot().getChildFile ("Bank");
 
     PluginProcessor p;
     {
-        MPresetManager m (p);
-        recordWarnings (m);
-        PanelWindow window (m, 744, 1378);
-        window.click (m.getNameButton());
+        BrowserOn browser (*this, p);
+        auto& [m, window] = browser;
 
         ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
         const auto dotBefore = p.redDotShown;
@@ -816,11 +834,8 @@ TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
 
 TEST_F (PresetBrowser, MovingTheCurrentPresetByADropCarriesTheNameAndTheStars)
 {
-    writePresets ("Bank/Inner", { "A", "B" });
-    writePresets ("Banker", { "C" });
+    ASSERT_NO_FATAL_FAILURE (writeBankAndShelves());
     writePresets ("Taken", { "A" });
-    for (const auto* folder : { "Shelf", "Spare" })
-        ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
     // A folder inside the root that leads outside it.
     const auto outside = presetRoot().getParentDirectory().getChildFile ("Elsewhere");
     ASSERT_TRUE (outside.createDirectory().wasOk());
@@ -832,10 +847,8 @@ TEST_F (PresetBrowser, MovingTheCurrentPresetByADropCarriesTheNameAndTheStars)
 
     PluginProcessor p;
     {
-        MPresetManager m (p);
-        recordWarnings (m);
-        PanelWindow window (m, 744, 1378);
-        window.click (m.getNameButton());
+        BrowserOn browser (*this, p);
+        auto& [m, window] = browser;
 
         ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
         const auto dotBefore = p.redDotShown;
