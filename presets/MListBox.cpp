@@ -282,7 +282,7 @@ void MListBoxModel::moveFavouritesBelow (const juce::File& oldFolder, const juce
         for (auto& entry : paths)
         {
             // Joined as text: getChildFile would read a "~" component as the home folder.
-            if (entry.startsWithChar ('/') && juce::File (entry).isAChildOf (oldFolder))
+            if (entry.startsWithChar ('/') && (entry == oldFolder.getFullPathName() || juce::File (entry).isAChildOf (oldFolder)))
             {
                 entry = newFolder.getFullPathName() + entry.substring (oldFolder.getFullPathName().length());
                 changed = true;

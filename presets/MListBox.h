@@ -69,7 +69,7 @@ public:
     /** The store read again from the disk (another instance may have changed it). */
     void reloadFavourites();
     /** Every favourite at or below oldFolder moved to the same place below newFolder (a folder
-        was renamed); one write. */
+        renamed or moved; given two preset files, that one star moved); one write. */
     void moveFavouritesBelow (const juce::File& oldFolder, const juce::File& newFolder);
     bool isFavourite (const juce::String& path) const  { return favourites.contains (path); }
 

@@ -88,6 +88,7 @@ MPresetManager::MPresetManager (PluginProcessor& p)
     tree.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
     // A folder moved by a drop takes the stored name and the stars below it along, as a rename does.
     tree.onFolderMoved = [this] (const juce::File& from, const juce::File& to) { followMovedFolder (from, to); };
+    tree.onPresetMoved = [this] (const juce::File& from, const juce::File& to) { followMovedPreset (from, to); };
     listModel.onWarning = [this] (const juce::String& title, const juce::String& text) { showWarning (title, text); };
 
     saveButton.setButtonText ("Save");

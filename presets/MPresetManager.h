@@ -231,6 +231,9 @@ private:
     void showChangedFolder (const juce::File& folder);
     /** After oldFolder was renamed or moved to newFolder: the stored name and the favourites below it follow. */
     void followMovedFolder (const juce::File& oldFolder, const juce::File& newFolder);
+    /** After a preset file was moved from oldFile to newFile: its star follows, and the stored name
+        when it named that file. */
+    void followMovedPreset (const juce::File& oldFile, const juce::File& newFile);
 
     juce::File currentPresetFile;
     std::unique_ptr<FavouritesStore> favouritesStore;

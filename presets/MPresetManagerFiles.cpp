@@ -583,6 +583,23 @@ void MPresetManager::followMovedFolder (const juce::File& oldFolder, const juce:
                                         + currentPresetFile.getFullPathName().substring (oldFolder.getFullPathName().length()));
 }
 
+void MPresetManager::followMovedPreset (const juce::File& oldFile, const juce::File& newFile)
+{
+    listModel.moveFavouritesBelow (oldFile, newFile);
+
+    // Only the file the stored name was made from carries it; nothing was loaded, so the modified
+    // marker stays as it is.
+    const auto stored = processor->getExtraValue (ExtraKeys::presetName, extraType).toString().replaceCharacter ('/', '\\');
+    const auto oldName = PresetPaths::storedNameForFile (presetsRoot, oldFile);
+    const auto newName = PresetPaths::storedNameForFile (presetsRoot, newFile);
+
+    if (oldName.isNotEmpty() && newName.isNotEmpty() && stored == oldName)
+        processor->setExtraValue (newName, ExtraKeys::presetName, extraType);
+
+    if (currentPresetFile == oldFile)
+        currentPresetFile = newFile;
+}
+
 void MPresetManager::showRenamePanel (const juce::String& text)
 {
     if (! renamePanel.isVisible())

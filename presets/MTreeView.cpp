@@ -216,6 +216,12 @@ void MTreeView::folderMoved (const juce::File& from, const juce::File& to)
         onFolderMoved (from, to);
 }
 
+void MTreeView::presetMoved (const juce::File& from, const juce::File& to)
+{
+    if (onPresetMoved)
+        onPresetMoved (from, to);
+}
+
 void MTreeView::showWarningBox (const juce::String& title, const juce::String& text)
 {
     PanelAlertWindow::showWarning (title, text);
@@ -515,7 +521,14 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
     }
     else if (PresetTransfer::readFilesDragDescription (details.description, files))
     {
-        if (PresetTransfer::transferPresets (files, getFolder(), copy, root) > 0)
+        auto* view = getMTreeView();
+        const auto moved = [view] (const juce::File& from, const juce::File& to)
+        {
+            if (view != nullptr)
+                view->presetMoved (from, to);
+        };
+
+        if (PresetTransfer::transferPresets (files, getFolder(), copy, root, moved) > 0)
             warn (PresetTransfer::presetsTransferFailed (copy));
     }
     else

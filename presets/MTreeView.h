@@ -16,7 +16,8 @@
 //   - onWarning receives the title and text of a drop's warning; unset, the view shows them in an
 //     asynchronous message box.
 //   - onFolderMoved receives a folder's old and new place after a drop has moved it (not after a
-//     copy), so that what names files below it can follow; the same rule as folderCallback holds.
+//     copy), so that what names files below it can follow; onPresetMoved the same for each preset
+//     file a drop has moved. The same rule as folderCallback holds for both.
 //   - setRowSizes on each layout; the tree asks the owner for a layout (its resized) after a node
 //     lists new sub-folders.
 
@@ -51,6 +52,9 @@ public:
 
     /** A folder a drop has moved (old place, new place); nothing is called for a copy. */
     std::function<void (const juce::File& from, const juce::File& to)> onFolderMoved;
+
+    /** A preset file a drop has moved (old place, new place); nothing is called for a copy. */
+    std::function<void (const juce::File& from, const juce::File& to)> onPresetMoved;
 
     /** The browser's warning: an asynchronous message box with a warning icon and one OK button. */
     static void showWarningBox (const juce::String& title, const juce::String& text);
@@ -91,6 +95,7 @@ public:
     void requestOwnerLayout();
     void showWarning (const juce::String& title, const juce::String& text);
     void folderMoved (const juce::File& from, const juce::File& to);
+    void presetMoved (const juce::File& from, const juce::File& to);
     void layOutOwner();
     MTreeViewItem* getPresetsRootItem() const;
 

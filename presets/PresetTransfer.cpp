@@ -412,7 +412,8 @@ juce::File placeInFolder (const juce::File& folder, const juce::File& target)
     return childOf (target, folder.getFileName());
 }
 
-int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root)
+int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root,
+                     const std::function<void (const juce::File& from, const juce::File& to)>& moved)
 {
     const auto rootReal = resolvedPath (root);
     const bool targetOk = isFolder (target) && isSameOrBelow (resolvedPath (target), rootReal);
@@ -421,10 +422,12 @@ int transferPresets (const juce::StringArray& paths, const juce::File& target, b
     for (const auto& p : paths)
     {
         const auto file = isAbsolutePathText (p) ? juce::File (p) : juce::File();
+        const auto dest = childOf (target, file.getFileName());
 
-        if (! targetOk || ! isPresetFileBelowRoot (file, rootReal)
-            || moveOrCopy (file, childOf (target, file.getFileName()), copy) != RenameResult::done)
+        if (! targetOk || ! isPresetFileBelowRoot (file, rootReal) || moveOrCopy (file, dest, copy) != RenameResult::done)
             ++failures;
+        else if (! copy && moved)
+            moved (file, dest);
     }
 
     return failures;

@@ -9,6 +9,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 namespace PresetTransfer
 {
     //==========================================================================
@@ -59,8 +61,10 @@ namespace PresetTransfer
     juce::File placeInFolder (const juce::File& folder, const juce::File& target);
 
     /** Moves or copies each preset file into target under its own name; returns how many failed
-        (name conflicts included). The others stay moved or copied. */
-    int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root);
+        (name conflicts included). The others stay moved or copied; moved, when given, hears of each
+        file a move has put in its new place (old place, new place), never of a copy. */
+    int transferPresets (const juce::StringArray& paths, const juce::File& target, bool copy, const juce::File& root,
+                         const std::function<void (const juce::File& from, const juce::File& to)>& moved = {});
 
     /** Copies files from the file manager into target; returns how many failed. A file is copied only
         when it holds a state blob of this plug-in within the size cap, under a safe name. */

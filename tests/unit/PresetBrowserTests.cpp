@@ -56,6 +56,46 @@ namespace
             setValue (p, ControlIds::eq1Gain, 8.5f);
         }
 
+        /** A drag of description dropped on the tree's row for target (relative to the root), Shift
+            held for a copy; the browser settled afterwards. */
+        void dropOnTree (MPresetManager& m, const juce::String& target, const juce::var& description, bool copy)
+        {
+            auto* root = dynamic_cast<MTreeViewItem*> (m.getTree().getRootItem());
+            auto* item = root != nullptr ? MTreeViewItem::findItemForPath (*root, presetRoot().getChildFile (target).getFullPathName())
+                                         : nullptr;
+            ASSERT_NE (item, nullptr);
+            juce::ModifierKeys::currentModifiers = copy ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+            item->itemDropped ({ description, &m.getTree(), {} }, 0);
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+            ASSERT_TRUE (browsertest::settle (m));
+        }
+
+        /** The window opened again after what loadAndStarInBank set up was moved so that the current
+            preset is now current: the name bar and the stars show it, Next stores next and loads its
+            gain, and the browser opens on current's folder. */
+        void expectCarriedAfterReopening (PluginProcessor& p, const juce::File& current, const juce::StringArray& starred,
+                                          const juce::StringArray& unstarred, const juce::String& next, float nextGain)
+        {
+            MPresetManager reopened (p);
+            recordWarnings (reopened);
+            PanelWindow window (reopened, 744, 1378);
+            EXPECT_EQ (reopened.getNameButton().getButtonText(), current.getFileNameWithoutExtension());
+            EXPECT_EQ (reopened.getCurrentPresetFile(), current);
+            for (const auto& path : starred)
+                EXPECT_TRUE (reopened.getListModel().isFavourite (presetRoot().getChildFile (path).getFullPathName())) << path;
+            for (const auto& path : unstarred)
+                EXPECT_FALSE (reopened.getListModel().isFavourite (presetRoot().getChildFile (path).getFullPathName())) << path;
+
+            window.click (reopened.getNextButton());
+            EXPECT_EQ (storedName (p), next);
+            EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), nextGain);
+            window.click (reopened.getNameButton());
+            ASSERT_TRUE (reopened.isBrowserOpen());
+            ASSERT_NE (reopened.getTree().getSelectedItem (0), nullptr);
+            EXPECT_EQ (reopened.getTree().getSelectedItem (0)->getUniqueName(), current.getParentDirectory().getFullPathName());
+            EXPECT_TRUE (warnings.empty());
+        }
+
         /** A processor with its browser open in a window of the panel's size, warnings recorded. */
         struct OpenBrowser
         {
@@ -69,6 +109,29 @@ namespace
             MPresetManager m { p };
             PanelWindow window { m, 744, 1378 };
         };
+
+        /** A browser open on a processor that outlives it (a test reopens the window on it), in a
+            window of the panel's size, warnings recorded. */
+        struct BrowserOn
+        {
+            BrowserOn (PresetBrowser& test, PluginProcessor& processor) : m (processor)
+            {
+                test.recordWarnings (m);
+                window.click (m.getNameButton());
+            }
+
+            MPresetManager m;
+            PanelWindow window { m, 744, 1378 };
+        };
+
+        /** What loadAndStarInBank works on, and the empty folders "Shelf" and "Spare" to drop on. */
+        void writeBankAndShelves()
+        {
+            writePresets ("Bank/Inner", { "A", "B" });
+            writePresets ("Banker", { "C" });
+            for (const auto* folder : { "Shelf", "Spare" })
+                ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+        }
 
         std::map<juce::String, float> gains;
     };
@@ -733,43 +796,26 @@ TEST_F (PresetBrowser, RenamingTheCurrentFolderCarriesTheNameAndTheStars)
 
 TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
 {
-    writePresets ("Bank/Inner", { "A", "B" });
-    writePresets ("Banker", { "C" });
-    for (const auto* folder : { "Shelf", "Spare" })
-        ASSERT_TRUE (presetRoot().getChildFile (folder).createDirectory().wasOk());
+    ASSERT_NO_FATAL_FAILURE (writeBankAndShelves());
     const auto bank = presetRoot().getChildFile ("Bank");
-    const auto a = [] (const juce::File& inner) { return inner.getChildFile ("A.K580Preset").getFullPathName(); };
 
     PluginProcessor p;
     {
-        MPresetManager m (p);
-        recordWarnings (m);
-        PanelWindow window (m, 744, 1378);
-        window.click (m.getNameButton());
+        BrowserOn browser (*this, p);
+        auto& [m, window] = browser;
 
         ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
         const auto dotBefore = p.redDotShown;
-
-        auto dropBankOn = [&] (const char* target, bool copy)
-        {
-            auto* root = dynamic_cast<MTreeViewItem*> (m.getTree().getRootItem());
-            auto* item = root != nullptr ? MTreeViewItem::findItemForPath (*root, presetRoot().getChildFile (target).getFullPathName())
-                                         : nullptr;
-            ASSERT_NE (item, nullptr);
-            juce::ModifierKeys::currentModifiers = copy ? juce::ModifierKeys (juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
-            item->itemDropped ({ PresetTransfer::makeFolderDragDescription (bank.getFullPathName()), &m.getTree(), {} }, 0);
-            juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-            ASSERT_TRUE (browsertest::settle (m));
-        };
+        const auto bankDrag = PresetTransfer::makeFolderDragDescription (bank.getFullPathName());
 
         // A copy leaves the name and the stars with the original.
-        dropBankOn ("Spare", true);
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Spare", bankDrag, true));
         ASSERT_TRUE (presetRoot().getChildFile ("Spare/Bank/Inner/A.K580Preset").existsAsFile());
         EXPECT_EQ (storedName (p), "Bank\\Inner\\A");
-        EXPECT_FALSE (m.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
+        EXPECT_FALSE (m.getListModel().isFavourite (presetRoot().getChildFile ("Spare/Bank/Inner/A.K580Preset").getFullPathName()));
 
         // A move takes them along; nothing is loaded.
-        dropBankOn ("Shelf", false);
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Shelf", bankDrag, false));
         const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
         ASSERT_TRUE (moved.getChildFile ("A.K580Preset").existsAsFile());
         ASSERT_FALSE (bank.exists());
@@ -780,25 +826,80 @@ TEST_F (PresetBrowser, MovingTheCurrentFolderByADropCarriesTheNameAndTheStars)
         EXPECT_TRUE (warnings.empty());
     }
 
-    // The window opened again: the stars followed, Next goes on in the moved folder and the browser
-    // opens there.
-    MPresetManager reopened (p);
-    recordWarnings (reopened);
-    PanelWindow window (reopened, 744, 1378);
-    const auto moved = presetRoot().getChildFile ("Shelf/Bank/Inner");
-    EXPECT_TRUE (reopened.getListModel().isFavourite (a (moved)));
-    EXPECT_FALSE (reopened.getListModel().isFavourite (a (bank.getChildFile ("Inner"))));
-    EXPECT_FALSE (reopened.getListModel().isFavourite (a (presetRoot().getChildFile ("Spare/Bank/Inner"))));
-    EXPECT_TRUE (reopened.getListModel().isFavourite (presetRoot().getChildFile ("Banker/C.K580Preset").getFullPathName()));
+    expectCarriedAfterReopening (p, presetRoot().getChildFile ("Shelf/Bank/Inner/A.K580Preset"),
+                                 { "Shelf/Bank/Inner/A.K580Preset", "Banker/C.K580Preset" },
+                                 { "Bank/Inner/A.K580Preset", "Spare/Bank/Inner/A.K580Preset" },
+                                 "Shelf\\Bank\\Inner\\B", gains["B"]);
+}
 
-    window.click (reopened.getNextButton());
-    EXPECT_EQ (storedName (p), "Shelf\\Bank\\Inner\\B");
-    EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), gains["B"]);
-    window.click (reopened.getNameButton());
-    ASSERT_TRUE (reopened.isBrowserOpen());
-    ASSERT_NE (reopened.getTree().getSelectedItem (0), nullptr);
-    EXPECT_EQ (reopened.getTree().getSelectedItem (0)->getUniqueName(), moved.getFullPathName());
-    EXPECT_TRUE (warnings.empty());
+TEST_F (PresetBrowser, MovingTheCurrentPresetByADropCarriesTheNameAndTheStars)
+{
+    ASSERT_NO_FATAL_FAILURE (writeBankAndShelves());
+    writePresets ("Taken", { "A" });
+    // A folder inside the root that leads outside it.
+    const auto outside = presetRoot().getParentDirectory().getChildFile ("Elsewhere");
+    ASSERT_TRUE (outside.createDirectory().wasOk());
+    ASSERT_TRUE (outside.createSymbolicLink (presetRoot().getChildFile ("Outside"), false));
+
+    const auto a = presetRoot().getChildFile ("Bank/Inner/A.K580Preset");
+    const auto c = presetRoot().getChildFile ("Banker/C.K580Preset");
+    const auto takenBytes = presetRoot().getChildFile ("Taken/A.K580Preset").loadFileAsString();
+
+    PluginProcessor p;
+    {
+        BrowserOn browser (*this, p);
+        auto& [m, window] = browser;
+
+        ASSERT_NO_FATAL_FAILURE (loadAndStarInBank (window, m, p));
+        const auto dotBefore = p.redDotShown;
+        const auto drag = PresetTransfer::makeFilesDragDescription ({ a.getFullPathName(), c.getFullPathName() });
+
+        auto expectUntouched = [&]
+        {
+            EXPECT_TRUE (a.existsAsFile());
+            EXPECT_TRUE (c.existsAsFile());
+            EXPECT_EQ (storedName (p), "Bank\\Inner\\A");
+            EXPECT_EQ (m.getCurrentPresetFile(), a);
+            EXPECT_TRUE (m.getListModel().isFavourite (a.getFullPathName()));
+            EXPECT_TRUE (m.getListModel().isFavourite (c.getFullPathName()));
+        };
+
+        // A copy leaves the name and the stars with the originals.
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Spare", drag, true));
+        ASSERT_TRUE (presetRoot().getChildFile ("Spare/A.K580Preset").existsAsFile());
+        expectUntouched();
+        EXPECT_FALSE (m.getListModel().isFavourite (presetRoot().getChildFile ("Spare/A.K580Preset").getFullPathName()));
+        EXPECT_TRUE (warnings.empty());
+
+        // Refused moves change nothing: a name taken (that file kept as it was), a folder leading
+        // outside the root.
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Taken", PresetTransfer::makeFilesDragDescription ({ a.getFullPathName() }), false));
+        expectUntouched();
+        EXPECT_EQ (presetRoot().getChildFile ("Taken/A.K580Preset").loadFileAsString(), takenBytes);
+        EXPECT_EQ (warnings.size(), 1u);
+
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Outside", drag, false));
+        expectUntouched();
+        EXPECT_EQ (outside.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ (warnings.size(), 2u);
+        warnings.clear();
+
+        // A move takes them along; nothing is loaded.
+        ASSERT_NO_FATAL_FAILURE (dropOnTree (m, "Shelf", drag, false));
+        const auto moved = presetRoot().getChildFile ("Shelf/A.K580Preset");
+        ASSERT_TRUE (moved.existsAsFile());
+        ASSERT_FALSE (a.exists());
+        EXPECT_EQ (storedName (p), "Shelf\\A");
+        EXPECT_EQ (m.getCurrentPresetFile(), moved);
+        EXPECT_FLOAT_EQ (valueOf (p, ControlIds::eq1Gain), 8.5f);
+        EXPECT_EQ (p.redDotShown, dotBefore);
+        EXPECT_TRUE (warnings.empty());
+    }
+
+    expectCarriedAfterReopening (p, presetRoot().getChildFile ("Shelf/A.K580Preset"),
+                                 { "Shelf/A.K580Preset", "Shelf/C.K580Preset" },
+                                 { "Bank/Inner/A.K580Preset", "Banker/C.K580Preset", "Spare/A.K580Preset", "Spare/C.K580Preset" },
+                                 "Shelf\\C", gains["C"]);
 }
 
 TEST_F (PresetBrowser, NamesInOtherScriptsShowTheirGlyphsEverywhere)

@@ -205,10 +205,22 @@ TEST_F (PresetTransferTest, PresetsMoveOrCopyAndNeverReplace)
         for (const auto* s : c.sources)
             list.add (at (s).getFullPathName());
 
-        EXPECT_EQ (PresetTransfer::transferPresets (list, at (c.target), c.copy, root), c.failures);
+        // What a move put in a new place is reported, as (old place, new place); a copy reports nothing.
+        juce::StringArray moved, expectedMoved;
+        const auto report = [&moved] (const juce::File& from, const juce::File& to)
+        {
+            moved.add (from.getFullPathName() + " -> " + to.getFullPathName());
+        };
+
+        EXPECT_EQ (PresetTransfer::transferPresets (list, at (c.target), c.copy, root, report), c.failures);
 
         for (const auto& [file, origin] : c.present)
+        {
             EXPECT_EQ (originOf (at (file)), origin) << file;
+            if (! c.copy && juce::String (file) != origin)
+                expectedMoved.add (at (origin).getFullPathName() + " -> " + at (file).getFullPathName());
+        }
+        EXPECT_EQ (moved, expectedMoved);
         for (const auto* file : c.absent)
             EXPECT_FALSE (at (file).exists()) << file;
 
