@@ -523,14 +523,10 @@ void MPresetManager::startRename()
             return;
         }
 
-        const auto oldPath = file.getFullPathName();
         const auto newPath = target.getFullPathName();
 
-        if (listModel.isFavourite (oldPath))
-        {
-            listModel.removeFavourite (oldPath);
-            listModel.addFavourite (newPath);
-        }
+        // One write moves the star, so a store that refuses it keeps the old one.
+        listModel.moveFavouritesBelow (file, target);
 
         if (listModel.showFavourites)
         {
